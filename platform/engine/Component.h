@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <type_traits>
 
@@ -62,6 +63,7 @@ private:
     bool _wantsUpdate = false;
     bool _wantsFocus = false;
     bool _destroyedCalled = false;
+    std::size_t _updateIndex = 0;
 };
 
 namespace detail {

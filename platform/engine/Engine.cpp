@@ -20,6 +20,18 @@ std::vector<std::function<void()>>& StaticResets() {
     static std::vector<std::function<void()>> resets;
     return resets;
 }
+// Calls a component callback; an exception is logged with the component's type name
+// (built only when something went wrong).
+template <class F>
+void CallGuarded(const char* what, Component* c, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        detail::LogException(std::string(what) + " of " + c->TypeName(), e.what());
+    } catch (...) {
+        detail::LogException(std::string(what) + " of " + c->TypeName(), "unknown exception");
+    }
+}
 }  // namespace
 
 // ---------------------------------------------------------------- EngineObject
@@ -310,7 +322,7 @@ void Engine::RunStarts() {
         c->_startQueued = false;
         if (c->_started || !c->_live || c->_destroyRequested) continue;
         c->_started = true;
-        Guarded("Start of " + c->TypeName(), [c] { c->Start(); });
+        CallGuarded("Start", c, [c] { c->Start(); });
     }
     _pendingStarts.erase(_pendingStarts.begin(), _pendingStarts.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -319,13 +331,7 @@ void Engine::RunUpdates() {
     for (std::size_t i = 0; i < _updatables.size(); ++i) {
         Component* c = _updatables[i];
         if (!c || !c->_live || !c->_started) continue;
-        try {
-            c->Update();
-        } catch (const std::exception& e) {
-            detail::LogException("Update of " + c->TypeName(), e.what());
-        } catch (...) {
-            detail::LogException("Update of " + c->TypeName(), "unknown exception");
-        }
+        CallGuarded("Update", c, [c] { c->Update(); });
     }
 }
 
@@ -335,7 +341,7 @@ void Engine::SetFocus(bool hasFocus) {
     for (std::size_t i = 0; i < _focusListeners.size(); ++i) {
         Component* c = _focusListeners[i];
         if (!c || !c->_live) continue;
-        Guarded("OnApplicationFocus of " + c->TypeName(), [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
+        CallGuarded("OnApplicationFocus", c, [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
     }
     Guarded("focus event", [&] { onFocusChanged.Invoke(hasFocus); });
 }
@@ -346,7 +352,7 @@ void Engine::SetPaused(bool paused) {
     for (std::size_t i = 0; i < _focusListeners.size(); ++i) {
         Component* c = _focusListeners[i];
         if (!c || !c->_live) continue;
-        Guarded("OnApplicationPause of " + c->TypeName(), [c, paused] { c->OnApplicationPause(paused); });
+        CallGuarded("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
     }
     Guarded("pause event", [&] { onPauseChanged.Invoke(paused); });
 }
@@ -395,7 +401,10 @@ void Engine::MoveToScene(GameObject* root, Scene* scene) {
 void Engine::OnComponentAttached(Component* c, bool wantsUpdate, bool wantsFocus) {
     c->_wantsUpdate = wantsUpdate;
     c->_wantsFocus = wantsFocus;
-    if (wantsUpdate) _updatables.push_back(c);
+    if (wantsUpdate) {
+        c->_updateIndex = _updatables.size();
+        _updatables.push_back(c);
+    }
     if (wantsFocus) _focusListeners.push_back(c);
     GameObject* o = c->_gameObject;
     if (o->_isPrototype) return;
@@ -410,12 +419,12 @@ void Engine::ActivateComponent(Component* c) {
     Handle<Component> h(c);
     if (!c->_awoken) {
         c->_awoken = true;
-        Guarded("Awake of " + c->TypeName(), [c] { c->Awake(); });
+        CallGuarded("Awake", c, [c] { c->Awake(); });
         if (!h) return;
     }
     if (c->_enabled && !c->_live && c->_gameObject->_activeInHierarchy && !c->_destroyedCalled) {
         c->_live = true;
-        Guarded("OnEnable of " + c->TypeName(), [c] { c->OnEnable(); });
+        CallGuarded("OnEnable", c, [c] { c->OnEnable(); });
         if (h && !c->_started) QueueStart(c);
     }
 }
@@ -423,7 +432,7 @@ void Engine::ActivateComponent(Component* c) {
 void Engine::DisableComponent(Component* c) {
     if (!c->_live) return;
     c->_live = false;
-    Guarded("OnDisable of " + c->TypeName(), [c] { c->OnDisable(); });
+    CallGuarded("OnDisable", c, [c] { c->OnDisable(); });
 }
 
 void Engine::QueueStart(Component* c) {
@@ -509,21 +518,30 @@ void Engine::ProcessDestroyQueue() {
     while (!_destroyQueue.empty()) {
         auto batch = std::move(_destroyQueue);
         _destroyQueue.clear();
+        std::vector<GameObject*> objects;
         for (auto& h : batch) {
             EngineObject* e = h.Get();
             if (!e) continue;
             if (auto* o = dynamic_cast<GameObject*>(e))
-                DestroyNow(o);
+                objects.push_back(o);
             else if (auto* c = dynamic_cast<Component*>(e))
                 DestroyComponentNow(c);
         }
+        if (!objects.empty()) DestroyBatch(objects);
     }
     // Compact the per-frame lists now and then.
     if (_deadUpdatables > 256 && _deadUpdatables * 2 > _updatables.size()) {
         _updatables.erase(std::remove(_updatables.begin(), _updatables.end(), nullptr), _updatables.end());
+        for (std::size_t i = 0; i < _updatables.size(); ++i) _updatables[i]->_updateIndex = i;
         _focusListeners.erase(std::remove(_focusListeners.begin(), _focusListeners.end(), nullptr), _focusListeners.end());
         _deadUpdatables = 0;
     }
+}
+
+void Engine::ForgetUpdatable(Component* c) {
+    if (!c->_wantsUpdate || c->_updateIndex >= _updatables.size() || _updatables[c->_updateIndex] != c) return;
+    _updatables[c->_updateIndex] = nullptr;
+    ++_deadUpdatables;
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -532,79 +550,107 @@ void Engine::DestroyComponentNow(Component* c) {
     DisableComponent(c);
     if (!c->_destroyedCalled) {
         c->_destroyedCalled = true;
-        Guarded("OnDestroy of " + c->TypeName(), [c] { c->OnDestroy(); });
+        CallGuarded("OnDestroy", c, [c] { c->OnDestroy(); });
     }
     c->MarkGone();
-    if (c->_wantsUpdate) {
-        auto it = std::find(_updatables.begin(), _updatables.end(), c);
-        if (it != _updatables.end()) {
-            *it = nullptr;
-            ++_deadUpdatables;
-        }
-    }
+    ForgetUpdatable(c);
     if (c->_wantsFocus) std::replace(_focusListeners.begin(), _focusListeners.end(), c, static_cast<Component*>(nullptr));
     auto& list = o->_components;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }), list.end());
 }
 
 void Engine::DestroyNow(GameObject* root) {
+    std::vector<GameObject*> roots{root};
+    DestroyBatch(roots);
+}
+
+void Engine::RunDestroyCallbacks(GameObject* root) {
     std::vector<GameObject*> all;
     CollectInOrder(root, true, all);
-    for (auto* o : all) o->_destroyRequested = true;
     std::vector<Handle<Component>> comps;
-    for (auto* o : all)
+    for (auto* o : all) {
+        o->_destroyRequested = true;
         for (auto& c : o->_components) {
             c->_destroyRequested = true;
             comps.emplace_back(c.get());
         }
+    }
     for (auto& h : comps)
         if (Component* c = h.Get()) DisableComponent(c);
     for (auto& h : comps) {
         Component* c = h.Get();
         if (!c || c->_destroyedCalled || c->_gameObject->_isPrototype) continue;
         c->_destroyedCalled = true;
-        Guarded("OnDestroy of " + c->TypeName(), [c] { c->OnDestroy(); });
+        CallGuarded("OnDestroy", c, [c] { c->OnDestroy(); });
     }
-    // Callbacks may have created children under the dying objects; collect again.
-    all.clear();
-    CollectInOrder(root, true, all);
-    if (root->_parent) {
-        auto& sib = root->_parent->_children;
-        sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
-    } else if (root->_scene) {
-        auto& roots = root->_scene->_roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
-    }
-    root->_parent = nullptr;
-    for (auto* o : all) {
-        for (auto& c : o->_components) {
-            Component* raw = c.get();
-            raw->MarkGone();
-            if (raw->_wantsUpdate) {
-                // Linear search kept cheap by searching from the back, where new objects live.
-                for (std::size_t i = _updatables.size(); i-- > 0;)
-                    if (_updatables[i] == raw) {
-                        _updatables[i] = nullptr;
-                        ++_deadUpdatables;
-                        break;
-                    }
-            }
-            if (raw->_wantsFocus) std::replace(_focusListeners.begin(), _focusListeners.end(), raw, static_cast<Component*>(nullptr));
+}
+
+// Destroys whole hierarchies: every callback of the batch runs first, then the
+// objects leave their parents and scenes (one pass per list) and are freed.
+void Engine::DestroyBatch(const std::vector<GameObject*>& requested) {
+    std::vector<Handle<GameObject>> roots;
+    roots.reserve(requested.size());
+    for (auto* r : requested) roots.emplace_back(r);
+    for (auto& h : roots)
+        if (GameObject* r = h.Get()) RunDestroyCallbacks(r);
+
+    std::vector<GameObject*> alive;
+    alive.reserve(roots.size());
+    for (auto& h : roots)
+        if (GameObject* r = h.Get()) alive.push_back(r);
+    // A root listed twice, or under another dying root, is freed with that one.
+    std::vector<GameObject*> topLevel;
+    topLevel.reserve(alive.size());
+    for (auto* r : alive) r->_freeMark = true;
+    for (auto* r : alive) {
+        bool nested = false;
+        for (GameObject* p = r->_parent; p; p = p->_parent)
+            if (p->_freeMark) nested = true;
+        if (!nested && r->_freeMark) {
+            topLevel.push_back(r);
+            r->_freeMark = false;
         }
-        o->MarkGone();
     }
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        (*it)->_children.clear();
-        _objects.erase((*it)->GetInstanceID());
+    for (auto* r : alive) r->_freeMark = false;
+
+    std::vector<Scene*> scenes;
+    for (auto* r : topLevel) {
+        if (r->_parent) {
+            auto& sib = r->_parent->_children;
+            sib.erase(std::remove(sib.begin(), sib.end(), r), sib.end());
+            r->_parent = nullptr;
+        } else if (r->_scene) {
+            r->_freeMark = true;
+            if (std::find(scenes.begin(), scenes.end(), r->_scene) == scenes.end()) scenes.push_back(r->_scene);
+        }
+    }
+    for (Scene* sc : scenes) {
+        auto& list = sc->_roots;
+        list.erase(std::remove_if(list.begin(), list.end(), [](GameObject* o) { return o->_freeMark; }), list.end());
+    }
+    std::vector<GameObject*> all;
+    for (auto* r : topLevel) {
+        all.clear();
+        CollectInOrder(r, true, all);
+        for (auto* o : all) {
+            for (auto& c : o->_components) {
+                Component* raw = c.get();
+                raw->MarkGone();
+                ForgetUpdatable(raw);
+                if (raw->_wantsFocus) std::replace(_focusListeners.begin(), _focusListeners.end(), raw, static_cast<Component*>(nullptr));
+            }
+            o->MarkGone();
+        }
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            (*it)->_children.clear();
+            _objects.erase((*it)->GetInstanceID());
+        }
     }
 }
 
 void Engine::UnloadScene(Scene* scene) {
     auto roots = scene->_roots;
-    for (auto* r : roots) {
-        Handle<GameObject> h(r);
-        if (h) DestroyNow(r);
-    }
+    DestroyBatch(roots);
     scene->_roots.clear();
 }
 

@@ -192,7 +192,10 @@ private:
     void RunUpdates();
     void ProcessDestroyQueue();
     void DestroyNow(GameObject* o);
+    void RunDestroyCallbacks(GameObject* root);
+    void DestroyBatch(const std::vector<GameObject*>& roots);
     void DestroyComponentNow(Component* c);
+    void ForgetUpdatable(Component* c);
     void MoveToScene(GameObject* root, Scene* scene);
     void UnloadScene(Scene* scene);
     GameObject* BuildFromTemplate(const std::string& path, const TemplateEntry& entry, GameObject* parent, bool prototype);

@@ -107,6 +107,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _isPrototype = false;
+    bool _freeMark = false;
     std::string _templatePath;
 };
 
