@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/injection/KorvelContainer.h"
 #include "framework/persistence/AuthTypes.h"
 
 namespace KorvelGames::BaseProject::AuthModule {
@@ -10,7 +11,8 @@ namespace KorvelGames::BaseProject::AuthModule {
 // accepting back end, and never when none accepts.
 class AuthController {
 public:
-    using Services = std::vector<std::shared_ptr<IAuthService>>;
+    using Services = KorvelInjector::Array<IAuthService>;
+    using Inject = KorvelInjector::Ctor<Services>;
 
     explicit AuthController(Services authServices) : _authServices(std::move(authServices)) {}
 

@@ -2,13 +2,15 @@
 #include <memory>
 #include <vector>
 
+#include "framework/injection/KorvelContainer.h"
 #include "framework/persistence/IDatabaseService.h"
 
 namespace KorvelGames::BaseProject::DatabaseModule {
 
 class DatabaseController {
 public:
-    using Services = std::vector<std::shared_ptr<IDatabaseService>>;
+    using Services = KorvelInjector::Array<IDatabaseService>;
+    using Inject = KorvelInjector::Ctor<Services>;
 
     explicit DatabaseController(Services databaseServices) : _databaseServices(std::move(databaseServices)) {}
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/injection/KorvelContainer.h"
 #include "framework/persistence/ISerializationService.h"
 
 namespace KorvelGames::BaseProject::SerializationModule {
@@ -19,7 +20,8 @@ namespace KorvelGames::BaseProject::SerializationModule {
 // seconds>" with a warning in the log, so the next write does not destroy it.
 class FileSerializationController {
 public:
-    using Services = std::vector<std::shared_ptr<ISerializationService>>;
+    using Services = KorvelInjector::Array<ISerializationService>;
+    using Inject = KorvelInjector::Ctor<Services>;
     // Parses a file's text into the caller's record; false when it does not fit.
     using RecordReader = std::function<bool(const ISerializationService&, const std::string& text)>;
     using RecordWriter = std::function<std::string(const ISerializationService&)>;

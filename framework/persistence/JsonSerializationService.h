@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/injection/KorvelContainer.h"
 #include "framework/persistence/ISerializationService.h"
 
 namespace KorvelGames::BaseProject::SerializationModule {
@@ -7,6 +8,8 @@ namespace KorvelGames::BaseProject::SerializationModule {
 // unparseable, so a damaged or hostile file cannot exhaust memory or the stack.
 class JsonSerializationService : public ISerializationService {
 public:
+    using Inject = KorvelInjector::Ctor<>::Answers<ISerializationService>;
+
     static constexpr int MAX_DEPTH = 256;
 
     SerializationType GetSerializationType() const override { return SerializationType::JSON; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "framework/injection/KorvelContainer.h"
 #include "framework/persistence/AuthTypes.h"
 
 namespace KorvelGames::BaseProject::AuthModule {
@@ -8,6 +9,8 @@ namespace KorvelGames::BaseProject::AuthModule {
 // Identifies the device by a random identifier kept in the preference store.
 class OfflineAuthService : public IAuthService {
 public:
+    using Inject = KorvelInjector::Ctor<>::Answers<IAuthService>;
+
     static constexpr const char* OFFLINE_USER_ID_KEY = "OfflineUserId";
 
     bool CanAuth(AuthType authType) override { return authType == AuthType::Offline; }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/injection/KorvelContainer.h"
 #include "framework/persistence/IDatabaseService.h"
 
 namespace KorvelGames::BaseProject::DatabaseModule {
@@ -9,6 +10,8 @@ namespace KorvelGames::BaseProject::DatabaseModule {
 // The save record as the JSON file "UserData" in the persistent data folder.
 class OfflineDatabaseService : public IDatabaseService {
 public:
+    using Inject = KorvelInjector::Ctor<std::shared_ptr<SerializationModule::FileSerializationController>>::Answers<IDatabaseService>;
+
     explicit OfflineDatabaseService(std::shared_ptr<SerializationModule::FileSerializationController> fileSerializationController)
         : _fileSerializationController(std::move(fileSerializationController)) {}
 

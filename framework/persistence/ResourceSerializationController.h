@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/injection/KorvelContainer.h"
 #include "framework/persistence/ISerializationService.h"
 #include "platform/engine/Resources.h"
 
@@ -12,6 +13,7 @@ namespace KorvelGames::SerializationModule::Scripts::Runtime {
 class ResourceSerializationController {
 public:
     using ISerializationService = KorvelGames::BaseProject::SerializationModule::ISerializationService;
+    using Inject = KorvelInjector::Ctor<std::shared_ptr<ISerializationService>>;
 
     explicit ResourceSerializationController(std::shared_ptr<ISerializationService> serializationService)
         : _serializationService(std::move(serializationService)) {}
