@@ -1,6 +1,7 @@
 #include "framework/settings/GameSettingsController.h"
 
 #include "platform/engine/Storage.h"
+#include "platform/engine/camera/Camera.h"
 
 namespace KorvelGames::GameSettingsModule::Scripts::Runtime {
 
@@ -18,8 +19,10 @@ GameSettingsController::GameSettingsController(std::shared_ptr<FileSerialization
 std::string GameSettingsController::SETTINGS_SAVE_PATH() { return engine::Storage::PersistentDataPath() + "/SettingsData"; }
 
 void GameSettingsController::ApplySettings() {
-    RenderSettingsPort& render = RenderSettingsPort::Current();
-    render.SetMainCameraShadows(_data->Shadows);
+    // No main camera yet (the settings are first applied while the project container
+    // completes): nothing to set; the next application reaches it.
+    if (engine::Camera* camera = engine::Camera::main()) camera->SetDrawsShadows(_data->Shadows);
+    engine::RenderSettings& render = engine::RenderSettings::Current();
     render.SetTargetFrameRate(_data->FpsLimit);
     if (_audioController) {
         _audioController->SetMusicLevel(_data->Music);

@@ -1,37 +1,12 @@
 #pragma once
-// Where applied settings land outside the settings module.
-//
-// The engine's camera and render settings and the game's AudioController are not
-// available to this module yet; these two small seams stand in for them and are the
-// only places to change when they arrive.
+// The mixer levels as the settings see them. The game's AudioController is not
+// available to this module yet; this seam stands in for it and is the only place to
+// change when it arrives.
 #include <memory>
 
 #include "framework/injection/KorvelContainer.h"
-#include "platform/engine/Engine.h"
 
 namespace KorvelGames::GameSettingsModule::Scripts::Runtime {
-
-// Engine service: the main camera's shadows, the target frame rate and the render
-// scale of the 3D view. Without a camera the shadow flag is kept and applied to the
-// camera when there is one; nothing fails.
-class RenderSettingsPort {
-public:
-    explicit RenderSettingsPort(engine::Engine& /*engine*/) {}
-    static RenderSettingsPort& Current() { return engine::Engine::Current().Service<RenderSettingsPort>(); }
-
-    void SetMainCameraShadows(bool drawShadows) { _mainCameraShadows = drawShadows; }
-    void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
-    void SetRenderScale(float scale) { _renderScale = scale; }
-
-    bool MainCameraShadows() const { return _mainCameraShadows; }
-    int TargetFrameRate() const { return _targetFrameRate; }
-    float RenderScale() const { return _renderScale; }
-
-private:
-    bool _mainCameraShadows = true;
-    int _targetFrameRate = -1;  // the platform default
-    float _renderScale = 1.0f;
-};
 
 // The mixer levels as the settings set them (the audio controller's two setters).
 class ISettingsAudioLevels {

@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Storage.h"
 #include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/camera/Camera.h"
 #include "store/boot/SplashFinishedSignal.h"
 
 namespace {
@@ -45,6 +46,12 @@ protected:
         engine::Resources::Load<engine::AudioMixer>(engine::AudioMixer::GAME_MIXER_PATH)->GetFloat(parameter, db);
         return db;
     }
+    engine::Camera* AddMainCamera(bool drawsShadows) {
+        auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+        camera->SetMain(true);
+        camera->SetDrawsShadows(drawsShadows);
+        return camera;
+    }
     SettingsPanel* MakePanel() {
         auto* panel = engine::GameObject::Create("SettingsPanel")->AddComponent<SettingsPanel>();
         panel->Construct(controller);
@@ -58,14 +65,13 @@ protected:
 
 TEST_F(SettingsTest, FirstStartWritesTheDefaultsAndAppliesThem) {
     ASSERT_FALSE(engine::Storage::Exists(File()));
-    StartProject();
+    StartProject();  // no camera yet: applying is harmless
     EXPECT_EQ(File(), headless.dataDir() + "/SettingsData");
     EXPECT_EQ(FileText(), DEFAULTS_TEXT);
     EXPECT_EQ(container->Resolve<GameSettingsData>(), controller->Data());  // one shared record
-    auto& render = RenderSettingsPort::Current();
-    EXPECT_TRUE(render.MainCameraShadows());
-    EXPECT_EQ(render.TargetFrameRate(), 60);
-    EXPECT_FLOAT_EQ(render.RenderScale(), 1.0f);
+    auto& render = engine::RenderSettings::Current();
+    EXPECT_EQ(render.targetFrameRate(), 60);
+    EXPECT_FLOAT_EQ(render.renderScale(), 1.0f);
     EXPECT_FLOAT_EQ(MixerDb("music"), 0.0f);
     EXPECT_FLOAT_EQ(MixerDb("effects"), 0.0f);
 }
@@ -73,11 +79,12 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaultsAndAppliesThem) {
 TEST_F(SettingsTest, StoredValuesAreAppliedAsTheyAre) {
     // Missing keys keep their defaults; values the panel cannot show still apply.
     engine::Storage::WriteAllText(File(), R"({"FpsLimit":45,"Resolution":5,"Music":0,"Sound":0.5,"Shadows":false,"Extra":1})");
+    engine::Camera* camera = AddMainCamera(true);
     StartProject();
-    auto& render = RenderSettingsPort::Current();
-    EXPECT_EQ(render.TargetFrameRate(), 45);
-    EXPECT_FLOAT_EQ(render.RenderScale(), 1.0f);
-    EXPECT_FALSE(render.MainCameraShadows());
+    auto& render = engine::RenderSettings::Current();
+    EXPECT_EQ(render.targetFrameRate(), 45);
+    EXPECT_FLOAT_EQ(render.renderScale(), 1.0f);
+    EXPECT_FALSE(camera->drawsShadows());
     EXPECT_FLOAT_EQ(MixerDb("music"), -80.0f);
     EXPECT_FLOAT_EQ(MixerDb("effects"), -15.0f);
     EXPECT_FLOAT_EQ(controller->Data()->Sensitivity, 6.0f);
@@ -93,7 +100,7 @@ TEST_F(SettingsTest, RenderScaleFollowsTheResolutionStep) {
     const std::pair<int, float> cases[] = {{0, 0.65f}, {1, 0.85f}, {2, 1.0f}, {-1, 1.0f}, {7, 1.0f}};
     for (auto [step, scale] : cases) {
         controller->SetResolution(step);
-        EXPECT_FLOAT_EQ(RenderSettingsPort::Current().RenderScale(), scale) << step;
+        EXPECT_FLOAT_EQ(engine::RenderSettings::Current().renderScale(), scale) << step;
         EXPECT_FLOAT_EQ(controller->GetRenderScale(), scale) << step;
     }
 }
@@ -102,10 +109,13 @@ TEST_F(SettingsTest, SplashFinishedAppliesAndWritesAgain) {
     StartProject();
     auto bus = container->Resolve<SignalTransceiver>();
     engine::Storage::Remove(File());
-    RenderSettingsPort::Current().SetTargetFrameRate(5);
+    engine::RenderSettings::Current().SetTargetFrameRate(5);
     controller->Data()->FpsLimit = 30;  // changed in memory only
+    controller->Data()->Shadows = false;
+    engine::Camera* camera = AddMainCamera(true);  // the scene's camera exists by now
     bus->Fire(SplashFinishedSignal{});
-    EXPECT_EQ(RenderSettingsPort::Current().TargetFrameRate(), 30);
+    EXPECT_EQ(engine::RenderSettings::Current().targetFrameRate(), 30);
+    EXPECT_FALSE(camera->drawsShadows());
     EXPECT_NE(FileText().find(R"("FpsLimit":30)"), std::string::npos);
 }
 
@@ -119,22 +129,23 @@ TEST_F(SettingsTest, SlidersRoundHalvesToEvenAndWriteTheFile) {
     for (Case c : {Case{0.5f, 30}, Case{1.5f, 120}, Case{2.5f, 120}, Case{0.6f, 60}, Case{0.0f, 30}, Case{1.0f, 60}, Case{2.0f, 120}}) {
         panel->OnFpsSliderChanged(c.slider);
         EXPECT_EQ(controller->Data()->FpsLimit, c.fps) << c.slider;
-        EXPECT_EQ(RenderSettingsPort::Current().TargetFrameRate(), c.fps) << c.slider;
+        EXPECT_EQ(engine::RenderSettings::Current().targetFrameRate(), c.fps) << c.slider;
         EXPECT_NE(FileText().find("\"FpsLimit\":" + std::to_string(c.fps)), std::string::npos) << c.slider;
     }
     panel->OnResolutionSliderChanged(0.5f);
     EXPECT_EQ(controller->Data()->Resolution, 0);
-    EXPECT_FLOAT_EQ(RenderSettingsPort::Current().RenderScale(), 0.65f);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::Current().renderScale(), 0.65f);
     panel->OnResolutionSliderChanged(1.4f);
-    EXPECT_FLOAT_EQ(RenderSettingsPort::Current().RenderScale(), 0.85f);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::Current().renderScale(), 0.85f);
 
     panel->OnMusicSliderChanged(0.5f);
     panel->OnSoundSliderChanged(0.01f);
     EXPECT_FLOAT_EQ(MixerDb("music"), -15.0f);
     EXPECT_NEAR(MixerDb("effects"), -29.7f, 1e-4);
     panel->OnSensitivitySliderChanged(8.5f);
+    engine::Camera* camera = AddMainCamera(true);
     panel->OnShadowsToggleChanged(false);
-    EXPECT_FALSE(RenderSettingsPort::Current().MainCameraShadows());
+    EXPECT_FALSE(camera->drawsShadows());
     EXPECT_EQ(FileText(), R"({"Sound":0.01,"Music":0.5,"Haptic":true,"Resolution":1,"FpsLimit":120,"Shadows":false,"Sensitivity":8.5})");
 
     // The haptic toggle changes nothing and writes nothing.
