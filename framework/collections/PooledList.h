@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "framework/collections/StackPool.h"
+#include "framework/injection/IDisposable.h"
 
 namespace Gameplay::Collection {
 
 // A growable list with one pool per element type: take one with Get(), dispose it
 // when done (it empties itself and goes back to the pool), then leave it alone.
 template <class T>
-class PooledList : public std::vector<T>, public KorvelGames::BaseProject::PoolModule::IPoolable {
+class PooledList : public std::vector<T>, public KorvelGames::BaseProject::PoolModule::IPoolable, public KorvelInjector::IDisposable {
 public:
     using PoolType = KorvelGames::BaseProject::PoolModule::StackPool<PooledList<T>>;
 
@@ -25,7 +26,7 @@ public:
     void UnsubscribeOnReturnToPoolRequested(const ReturnCallback& callback) override { _onReturnToPoolRequested.Unsubscribe(callback); }
     void ResetPoolable() override {}
 
-    virtual void Dispose() {
+    void Dispose() override {
         this->clear();
         _onReturnToPoolRequested.Invoke();
     }

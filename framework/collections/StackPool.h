@@ -5,6 +5,7 @@
 #include <stack>
 #include <utility>
 
+#include "framework/injection/IDisposable.h"
 #include "platform/engine/Delegate.h"
 
 namespace KorvelGames::BaseProject::PoolModule {
@@ -32,7 +33,7 @@ public:
 
 // Keeps returned objects on a stack and hands them out again, most recent first.
 template <class T>
-class StackPool : public IPool<T> {
+class StackPool : public IPool<T>, public KorvelInjector::IDisposable {
     static_assert(std::is_base_of_v<IPoolable, T>, "pooled objects are IPoolable");
 
 public:
@@ -75,7 +76,7 @@ public:
         _dataList.push(std::move(value));
     }
 
-    virtual void Dispose() {
+    void Dispose() override {
         for (auto& [raw, entry] : _eventMap) static_cast<IPoolable&>(*entry.first).UnsubscribeOnReturnToPoolRequested(entry.second);
         _eventMap.clear();
         _dataList = {};
