@@ -6,7 +6,7 @@
 namespace KorvelGames::GameSettingsModule::Scripts::Runtime {
 
 GameSettingsController::GameSettingsController(std::shared_ptr<FileSerializationController> fileSerializationController,
-                                               std::shared_ptr<ISettingsAudioLevels> audioController, std::shared_ptr<GameSettingsData> data,
+                                               std::shared_ptr<Gameplay::AudioModule::AudioController> audioController, std::shared_ptr<GameSettingsData> data,
                                                std::shared_ptr<SignalTransceiver> signalTransceiver)
     : _fileSerializationController(std::move(fileSerializationController)),
       _audioController(std::move(audioController)),
@@ -24,10 +24,8 @@ void GameSettingsController::ApplySettings() {
     if (engine::Camera* camera = engine::Camera::main()) camera->SetDrawsShadows(_data->Shadows);
     engine::RenderSettings& render = engine::RenderSettings::Current();
     render.SetTargetFrameRate(_data->FpsLimit);
-    if (_audioController) {
-        _audioController->SetMusicLevel(_data->Music);
-        _audioController->SetSFXLevel(_data->Sound);
-    }
+    _audioController->SetMusicLevel(_data->Music);
+    _audioController->SetSFXLevel(_data->Sound);
     render.SetRenderScale(GetRenderScale());
     _fileSerializationController->SerializeToFile(BaseProject::SerializationModule::SerializationType::JSON, _data, SETTINGS_SAVE_PATH());
 }

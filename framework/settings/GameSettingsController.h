@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "framework/audio/AudioController.h"
 #include "framework/injection/KorvelContainer.h"
 #include "framework/persistence/FileSerializationController.h"
 #include "framework/settings/GameSettingsData.h"
-#include "framework/settings/SettingsOutputs.h"
 #include "framework/signals/SignalTransceiver.h"
 #include "store/boot/SplashFinishedSignal.h"
 
@@ -19,10 +19,10 @@ public:
     using FileSerializationController = BaseProject::SerializationModule::FileSerializationController;
     using SignalTransceiver = LumaroSimulator::Scripts::Runtime::ObserverModule::SignalTransceiver;
     using SplashFinishedSignal = LumaroSimulator::Scripts::Runtime::SplashModule::SplashFinishedSignal;
-    using Inject = KorvelInjector::Ctor<std::shared_ptr<FileSerializationController>, std::shared_ptr<ISettingsAudioLevels>,
+    using Inject = KorvelInjector::Ctor<std::shared_ptr<FileSerializationController>, std::shared_ptr<Gameplay::AudioModule::AudioController>,
                                         std::shared_ptr<GameSettingsData>, std::shared_ptr<SignalTransceiver>>;
 
-    GameSettingsController(std::shared_ptr<FileSerializationController> fileSerializationController, std::shared_ptr<ISettingsAudioLevels> audioController,
+    GameSettingsController(std::shared_ptr<FileSerializationController> fileSerializationController, std::shared_ptr<Gameplay::AudioModule::AudioController> audioController,
                            std::shared_ptr<GameSettingsData> data, std::shared_ptr<SignalTransceiver> signalTransceiver);
 
     // The persistent data folder + "/SettingsData"; follows the current engine's folder.
@@ -43,7 +43,7 @@ public:
 
 private:
     std::shared_ptr<FileSerializationController> _fileSerializationController;
-    std::shared_ptr<ISettingsAudioLevels> _audioController;
+    std::shared_ptr<Gameplay::AudioModule::AudioController> _audioController;
     std::shared_ptr<GameSettingsData> _data;
     std::shared_ptr<SignalTransceiver> _signalTransceiver;
 };

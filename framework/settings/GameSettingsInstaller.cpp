@@ -13,9 +13,6 @@ void GameSettingsInstaller::Install(KorvelInjector::KorvelContainer& container) 
     auto data = files->DeserializeFromFile<std::shared_ptr<GameSettingsData>>(SerializationType::JSON, GameSettingsController::SETTINGS_SAVE_PATH());
     if (!data) data = std::make_shared<GameSettingsData>();
     container.BindInstance<GameSettingsData>(data);
-    // The mixer levels: the audio controller's, or straight to the game mixer.
-    if (!container.CanResolveWithParents(KorvelInjector::TypeOf<ISettingsAudioLevels>()))
-        container.BindInterfacesAndSelf<MixerSettingsAudioLevels>(ScopeType::Single, LazyType::NonLazy);
     container.Bind<GameSettingsController>(ScopeType::Single, LazyType::NonLazy);
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "framework/audio/AudioServiceInstaller.h"
 #include "framework/injection/KorvelContainer.h"
 #include "framework/persistence/SerializationInstaller.h"
 #include "framework/settings/GameSettingsController.h"
@@ -35,6 +36,7 @@ protected:
         container = std::make_shared<KorvelInjector::KorvelContainer>();
         KorvelInjector::StaticInstaller<LumaroSimulator::Scripts::Runtime::ObserverModule::SignalTransceiverInstaller>::Install(*container);
         KorvelInjector::StaticInstaller<KorvelGames::BaseProject::SerializationModule::SerializationInstaller>::Install(*container);
+        KorvelInjector::StaticInstaller<Gameplay::AudioModule::AudioServiceInstaller>::Install(*container);
         KorvelInjector::StaticInstaller<Gameplay::UI::GameSettingsModule::Scripts::Runtime::GameSettingsInstaller>::Install(*container);
         container->CompleteBinding();
         controller = container->Resolve<GameSettingsController>();
@@ -43,7 +45,7 @@ protected:
     std::string FileText() const { return engine::Storage::ReadAllText(File()).value_or("<none>"); }
     float MixerDb(const char* parameter) const {
         float db = 999;
-        engine::Resources::Load<engine::AudioMixer>(engine::AudioMixer::GAME_MIXER_PATH)->GetFloat(parameter, db);
+        container->Resolve<engine::AudioMixer>()->GetFloat(parameter, db);
         return db;
     }
     engine::Camera* AddMainCamera(bool drawsShadows) {
