@@ -138,7 +138,7 @@ TEST_F(SaveLoaderTest, OnlyFocusLossesWriteAndEachWritesTheRecordAsItIsThen) {
     wallet->AddEnergy(-30);
     Focus(false);
     EXPECT_EQ(ReadBack()->wallet.Energy, 70);
-    EXPECT_EQ(ReadBack()->XP, 2);
+    EXPECT_EQ(ReadBack()->XP, 3);  // one touch per loss
 }
 
 TEST_F(SaveLoaderTest, RecordAndServicesAreSharedSingles) {
@@ -255,6 +255,29 @@ TEST_F(SaveLoaderTest, FailedSaveKeepsThePreviousFileAndIsLogged) {
     engine::LogCapture log;
     Focus(false);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveLoaderTest, PoseRoundTripsThroughTheFile) {
+    auto* parent = engine::GameObject::Create("Parent");
+    parent->transform().SetPosition({1, 2, 3});
+    parent->transform().SetEulerAngles({0, 45, 0});
+    auto* rack = engine::GameObject::Create("Rack", parent);
+    rack->transform().SetPosition({91.467f, 0.128f, 41.928f});
+    rack->transform().SetEulerAngles({10, 270, 5});
+
+    UserTransformInfo saved(rack->transform());
+    JsonSerializationService json;
+    auto back = json.Deserialize<UserTransformInfo>(json.Serialize(saved));
+    EXPECT_EQ(back, saved);
+
+    auto* copy = engine::GameObject::Create("Copy");
+    back.UpdateTransform(copy->transform());
+    EXPECT_NEAR(engine::math::Distance(copy->transform().position(), rack->transform().position()), 0.0f, 1e-4f);
+    EXPECT_LT(engine::math::Angle(copy->transform().rotation(), rack->transform().rotation()), 0.01f);
 }
 
 }  // namespace

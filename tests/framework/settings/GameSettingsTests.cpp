@@ -76,6 +76,7 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaultsAndAppliesThem) {
     EXPECT_FLOAT_EQ(render.renderScale(), 1.0f);
     EXPECT_FLOAT_EQ(MixerDb("music"), 0.0f);
     EXPECT_FLOAT_EQ(MixerDb("effects"), 0.0f);
+    EXPECT_FLOAT_EQ(MixerDb("Master"), -80.0f);  // still silent until the splash has finished
 }
 
 TEST_F(SettingsTest, StoredValuesAreAppliedAsTheyAre) {
