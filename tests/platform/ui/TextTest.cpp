@@ -109,3 +109,50 @@ TEST_F(UiTest, ImageNativeSizeFillAndGrayscaleMaterial) {
 
 }  // namespace
 }  // namespace uitest
+
+#include "platform/engine/ui/SpriteAtlasBuilder.h"
+
+namespace uitest {
+namespace {
+
+TEST(SpriteAtlas, GeneratedSpritesArePackedWithTheirPixels) {
+    SpriteAtlasBuilder b;
+    b.AddSolid("Red", 8, 4, Color::red())
+        .AddCircle("Dot", 16, Color::white())
+        .AddLabel("Price", "$12", Color::black(), 2, Color::white())
+        .AddIcon("Arrow", 10, 10, [](PixelCanvas& p) { p.FillTriangle({0, 0}, {10, 5}, {0, 10}, Color::green()); });
+    auto atlas = b.Build("SpriteAtlases/Generated");
+    EXPECT_EQ(atlas->spriteCount(), 4);
+    EXPECT_EQ(atlas->GetSprite("Unknown"), nullptr);
+    auto red = atlas->GetSprite("Red");
+    auto dot = atlas->GetSprite("Dot");
+    auto label = atlas->GetSprite("Price");
+    ASSERT_TRUE(red && dot && label);
+    EXPECT_EQ(red->texture(), dot->texture());  // one texture
+    EXPECT_EQ(red->rect().size(), Vector2(8, 4));
+    EXPECT_EQ(label->rect().size(), Vector2(PixelCanvas::TextWidth("$12", 2) + 4, 14));
+    const auto& tex = *red->texture();
+    EXPECT_EQ(tex.pixels().size(), static_cast<std::size_t>(tex.width() * tex.height() * 4));
+    EXPECT_EQ(tex.GetPixel(static_cast<int>(red->rect().x) + 1, static_cast<int>(red->rect().y) + 1), Color::red());
+    // Circle: opaque centre, clear corner. Sprites do not overlap.
+    Rect d = dot->rect();
+    EXPECT_FLOAT_EQ(tex.GetPixel(static_cast<int>(d.x) + 8, static_cast<int>(d.y) + 8).a, 1);
+    EXPECT_FLOAT_EQ(tex.GetPixel(static_cast<int>(d.x), static_cast<int>(d.y)).a, 0);
+    auto sprites = atlas->GetSprites();
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+        for (std::size_t j = i + 1; j < sprites.size(); ++j) {
+            Rect a = sprites[i]->rect(), c = sprites[j]->rect();
+            bool apart = a.xMax() <= c.xMin() || c.xMax() <= a.xMin() || a.yMax() <= c.yMin() || c.yMax() <= a.yMin();
+            EXPECT_TRUE(apart) << sprites[i]->name() << " / " << sprites[j]->name();
+        }
+    // The label has ink on its background.
+    Rect l = label->rect();
+    int ink = 0;
+    for (int y = 0; y < static_cast<int>(l.height); ++y)
+        for (int x = 0; x < static_cast<int>(l.width); ++x)
+            if (tex.GetPixel(static_cast<int>(l.x) + x, static_cast<int>(l.y) + y) == Color::black()) ++ink;
+    EXPECT_GT(ink, 20);
+}
+
+}  // namespace
+}  // namespace uitest
