@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Transform.h"
+#include "platform/engine/camera/Camera.h"
 #include "platform/engine/controls/Controls.h"
 #include "platform/engine/rendering/Lighting.h"
 #include "platform/engine/rendering/Material.h"
@@ -69,7 +70,7 @@ void DemoPlayer::Update() {
 }
 
 void BuildDemoScene(engine::Scene&) {
-    auto& settings = engine::RenderSettings::Current();
+    auto& settings = engine::LightingSettings::Current();
     settings.SetSky(engine::Sky::Gradient(Color(0.33f, 0.55f, 0.86f, 1), Color(0.86f, 0.90f, 0.96f, 1)));
     settings.SetAmbientLight(Color(0.40f, 0.42f, 0.48f, 1));
 
@@ -124,6 +125,7 @@ void BuildDemoScene(engine::Scene&) {
     player->AddComponent<DemoPlayer>();
     auto* cam = engine::GameObject::Create("Main Camera", player);
     cam->transform().SetLocalPosition({0, 1.6f, 0});
+    cam->AddComponent<engine::Camera>()->SetMain(true);
 }
 
 }  // namespace app

@@ -1,25 +1,31 @@
 #include "platform/desktop/CameraBridge.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/engine/Transform.h"
+#include "platform/engine/camera/Camera.h"
 
 namespace desktop {
 
-bool ResolveCamera(engine::Engine& engine, float aspect, CameraView& out) {
-    engine::GameObject* o = engine.FindObject("Main Camera");
-    if (!o) return false;
-    const engine::Transform& t = o->transform();
-    out.position = t.position();
-    out.forward = t.forward();
-    out.view = glm::lookAtLH(out.position, out.position + out.forward, t.up());
-    out.projection = glm::perspectiveLH(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
-    out.farClip = 1000.0f;
-    out.drawsShadows = true;
+bool ResolveCamera(engine::Engine& engine, float /*aspect*/, CameraView& out) {
+    engine::Camera* cam = nullptr;
+    for (engine::Camera* c : engine.Service<engine::CameraRegistry>().cameras) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->isMain()) {
+            cam = c;
+            break;
+        }
+        if (!cam) cam = c;
+    }
+    if (!cam) return false;
+    out.position = cam->transform().position();
+    out.forward = cam->transform().forward();
+    out.view = cam->viewMatrix();
+    out.projection = cam->projectionMatrix();
+    out.farClip = cam->farClipPlane();
+    out.drawsShadows = cam->drawsShadows();
     return true;
 }
 
-float RenderScale(engine::Engine&) { return 1.0f; }
-int TargetFrameRate(engine::Engine&) { return 0; }
+float RenderScale(engine::Engine& engine) { return engine.Service<engine::RenderSettings>().renderScale(); }
+int TargetFrameRate(engine::Engine& engine) { return engine.Service<engine::RenderSettings>().targetFrameRate(); }
 
 }  // namespace desktop

@@ -185,7 +185,7 @@ void SceneRenderer::EnsureShadowMap() {
 }
 
 void SceneRenderer::DrawSky(engine::Engine& engine, const Matrix4& invViewProj, const Vector3& eye) {
-    const engine::Sky& sky = engine.Service<engine::RenderSettings>().sky();
+    const engine::Sky& sky = engine.Service<engine::LightingSettings>().sky();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     _sky.Use();
@@ -231,7 +231,7 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
 
     // Light and shadow map.
     engine::Light* light = engine::FindMainLight(engine);
-    auto& settings = engine.Service<engine::RenderSettings>();
+    auto& settings = engine.Service<engine::LightingSettings>();
     Vector3 lightDir = light ? glm::normalize(light->direction()) : glm::normalize(Vector3(0.3f, -1.0f, 0.4f));
     engine::Color lc = light ? light->color() : engine::Color::black();
     float li = light ? light->intensity() : 0.0f;

@@ -9,8 +9,15 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+namespace {
+unsigned long g_transformChanges = 0;
+}
+
+unsigned long Transform::ChangeCount() { return g_transformChanges; }
+
 void Transform::Touched() {
     ++_version;
+    ++g_transformChanges;
     _owner->OnTransformChanged();
 }
 

@@ -56,6 +56,8 @@ public:
     // Bumped on every change of this transform or of an ancestor's; lets caches
     // (physics, navigation obstacles) notice moves cheaply.
     unsigned long Version() const;
+    // Bumped on every change of any transform: lets caches skip a scan when nothing moved.
+    static unsigned long ChangeCount();
 
 private:
     friend class GameObject;

@@ -40,10 +40,10 @@ struct Sky {
 };
 
 // Engine service: scene-wide lighting and background.
-class RenderSettings {
+class LightingSettings {
 public:
-    explicit RenderSettings(Engine&) {}
-    static RenderSettings& Current();
+    explicit LightingSettings(Engine&) {}
+    static LightingSettings& Current();
 
     Color ambientLight() const { return _ambient; }
     void SetAmbientLight(Color c) { _ambient = c; }

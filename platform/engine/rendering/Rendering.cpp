@@ -243,7 +243,7 @@ Color Sky::At(float y) const {
             math::Lerp(bottom.a, top.a, t)};
 }
 
-RenderSettings& RenderSettings::Current() { return Engine::Current().Service<RenderSettings>(); }
+LightingSettings& LightingSettings::Current() { return Engine::Current().Service<LightingSettings>(); }
 
 Light* FindMainLight(Engine& engine) {
     for (Light* l : engine.FindAll<Light>(false))

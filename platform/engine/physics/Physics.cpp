@@ -1,0 +1,1118 @@
+#include "platform/engine/physics/Physics.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <set>
+#include <unordered_set>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float FAR_DISTANCE = 10000.0f;      // stands in for an infinite query distance
+constexpr float MIN_HALF_EXTENT = 1e-5f;       // zero-thickness boxes become 0.02 mm thick
+constexpr float OVERLAP_DEPTH = 1e-4f;         // deeper than this counts as an overlap
+constexpr float CONTACT_BEGIN_DISTANCE = 1e-3f;
+constexpr int MAX_STEPS_PER_FRAME = 8;
+constexpr int TAG_COLLIDER = 1;
+constexpr int TAG_BODY = 2;
+
+btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quaternion FromBt(const btQuaternion& q) { return glm::normalize(Quaternion(q.w(), q.x(), q.y(), q.z())); }
+btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f && std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+float MaxComponent(const Vector3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+}  // namespace
+
+struct BodyEntry;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject query;                 // in the query world
+    std::unique_ptr<btCollisionObject> fixed;  // in the simulation, when not part of a body
+    BodyEntry* body = nullptr;
+    int childIndex = -1;
+    btTransform relPose = btTransform::getIdentity();  // relative to the body
+    btTransform pose = btTransform::getIdentity();
+    Vector3 scale{std::nanf("")};
+    unsigned long version = ULONG_MAX;
+    bool shapeDirty = true;
+    bool inQuery = false;
+    bool inSim = false;
+};
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    btDefaultMotionState motion;
+    std::vector<ColliderEntry*> members;
+    std::vector<ColliderEntry*> byChild;  // compound child index -> collider
+    unsigned long version = ULONG_MAX;
+    bool rebuild = true;
+    bool inSim = false;
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld sim{&dispatcher, &broadphase, &solver, &config};
+
+    btCollisionDispatcher queryDispatcher{&config};
+    btNullPairCache queryPairs;
+    btDbvtBroadphase queryBroadphase{&queryPairs};
+    btCollisionWorld query{&queryDispatcher, &queryBroadphase, &config};
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    bool topologyDirty = true;
+    bool anyShapeDirty = true;
+    unsigned long lastChangeCount = ULONG_MAX;
+    std::set<std::pair<const void*, const void*>> contacts;
+
+    static ColliderEntry* EntryOf(const btCollisionObject* o) { return static_cast<ColliderEntry*>(o->getUserPointer()); }
+
+    void ForgetContacts(const void* obj) {
+        for (auto it = contacts.begin(); it != contacts.end();)
+            it = (it->first == obj || it->second == obj) ? contacts.erase(it) : std::next(it);
+    }
+
+    void BuildShape(ColliderEntry& e, const Vector3& scale) {
+        Collider* c = e.collider;
+        Vector3 s = glm::abs(scale);
+        Vector3 h = c->localHalfExtents();
+        switch (c->shape()) {
+            case Collider::Shape::Box:
+                e.shape = std::make_unique<btBoxShape>(ToBt(glm::max(h * s, Vector3(MIN_HALF_EXTENT))));
+                break;
+            case Collider::Shape::Sphere:
+                e.shape = std::make_unique<btSphereShape>(std::max(h.x * MaxComponent(s), 1e-4f));
+                break;
+            case Collider::Shape::Capsule: {
+                bool scaled = dynamic_cast<CharacterController*>(c) == nullptr;
+                float r = std::max(h.x * (scaled ? std::max(s.x, s.z) : 1.0f), 1e-4f);
+                float half = std::max(h.y * (scaled ? s.y : 1.0f), r);
+                e.shape = std::make_unique<btCapsuleShape>(r, 2.0f * (half - r));
+                break;
+            }
+        }
+        e.scale = scale;
+    }
+
+    btTransform ColliderPose(const Collider& c) const {
+        const Transform& t = c.gameObject()->transform();
+        Vector3 centre = dynamic_cast<const CharacterController*>(&c) ? t.position() + c.localCenter() : t.TransformPoint(c.localCenter());
+        return Pose(centre, t.rotation());
+    }
+
+    void SyncCollider(ColliderEntry& e) {
+        Transform& t = e.collider->transform();
+        unsigned long v = t.Version();
+        if (v == e.version && !e.shapeDirty) return;
+        Vector3 scale = t.lossyScale();
+        if (e.shapeDirty || scale != e.scale) {
+            if (e.inQuery) query.removeCollisionObject(&e.query);
+            if (e.inSim) {
+                sim.removeCollisionObject(e.fixed.get());
+                ForgetContacts(e.fixed.get());
+            }
+            BuildShape(e, scale);
+            e.query.setCollisionShape(e.shape.get());
+            if (e.fixed) e.fixed->setCollisionShape(e.shape.get());
+            e.pose = ColliderPose(*e.collider);
+            e.query.setWorldTransform(e.pose);
+            query.addCollisionObject(&e.query);
+            e.inQuery = true;
+            if (e.fixed && e.inSim) {
+                e.fixed->setWorldTransform(e.pose);
+                sim.addCollisionObject(e.fixed.get());
+            }
+            if (e.body) e.body->rebuild = true;
+        } else {
+            e.pose = ColliderPose(*e.collider);
+            e.query.setWorldTransform(e.pose);
+            query.updateSingleAabb(&e.query);
+            if (e.fixed && e.inSim) {
+                e.fixed->setWorldTransform(e.pose);
+                sim.updateSingleAabb(e.fixed.get());
+            }
+        }
+        if (e.body && !e.body->rebuild) {
+            btTransform rel = BodyPose(*e.body).inverse() * e.pose;
+            if (!SamePose(rel, e.relPose) && e.childIndex >= 0) {
+                e.relPose = rel;
+                e.body->compound->updateChildTransform(e.childIndex, rel);
+            }
+        }
+        e.version = v;
+        e.shapeDirty = false;
+    }
+
+    static btTransform BodyPose(const BodyEntry& b) {
+        const Transform& t = b.rb->transform();
+        return Pose(t.position(), t.rotation());
+    }
+
+    BodyEntry* OwnerBody(Collider* c) {
+        if (dynamic_cast<CharacterController*>(c)) return nullptr;
+        for (GameObject* o = c->gameObject(); o; o = o->parent())
+            for (auto* rb : o->GetComponents<Rigidbody>())
+                if (rb->_entry) return rb->_entry;
+        return nullptr;
+    }
+
+    void SetFixed(ColliderEntry& e, bool wanted) {
+        if (wanted && !e.inSim) {
+            if (!e.fixed) {
+                e.fixed = std::make_unique<btCollisionObject>();
+                e.fixed->setUserPointer(&e);
+                e.fixed->setUserIndex(TAG_COLLIDER);
+                e.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            }
+            e.fixed->setCollisionShape(e.shape.get());
+            e.fixed->setWorldTransform(e.pose);
+            sim.addCollisionObject(e.fixed.get(), btBroadphaseProxy::StaticFilter,
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            e.inSim = true;
+        } else if (!wanted && e.inSim) {
+            sim.removeCollisionObject(e.fixed.get());
+            ForgetContacts(e.fixed.get());
+            e.inSim = false;
+        }
+    }
+
+    void RebuildBody(BodyEntry& b, const Vector3& gravity) {
+        btRigidBody* body = b.body.get();
+        Rigidbody* rb = b.rb;
+        btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
+        if (b.inSim) {
+            sim.removeRigidBody(body);
+            ForgetContacts(body);
+            b.inSim = false;
+        }
+        auto compound = std::make_unique<btCompoundShape>();
+        b.byChild.clear();
+        btTransform bodyPose = BodyPose(b);
+        for (ColliderEntry* m : b.members) {
+            m->childIndex = -1;
+            if (m->collider->isTrigger() || !m->shape) continue;
+            m->relPose = bodyPose.inverse() * m->pose;
+            m->childIndex = compound->getNumChildShapes();
+            compound->addChildShape(m->relPose, m->shape.get());
+            b.byChild.push_back(m);
+        }
+        body->setCollisionShape(compound.get());
+        b.compound = std::move(compound);
+        if (rb->isKinematic()) {
+            body->setMassProps(0, btVector3(0, 0, 0));
+            body->setCollisionFlags((body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            lin = ang = btVector3(0, 0, 0);
+        } else {
+            btVector3 inertia(0, 0, 0);
+            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(rb->mass(), inertia);
+            body->setMassProps(rb->mass(), inertia);
+            body->setCollisionFlags(body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+            body->forceActivationState(ACTIVE_TAG);
+            body->setDeactivationTime(0);
+        }
+        body->updateInertiaTensor();
+        if (rb->useGravity()) {
+            body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        } else {
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        }
+        body->setGravity(rb->useGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+        body->setWorldTransform(bodyPose);
+        body->setInterpolationWorldTransform(bodyPose);
+        b.motion.setWorldTransform(bodyPose);
+        b.version = rb->transform().Version();
+        if (b.compound->getNumChildShapes() > 0) {
+            sim.addRigidBody(body);
+            b.inSim = true;
+            body->setLinearVelocity(lin);
+            body->setAngularVelocity(ang);
+        }
+        b.rebuild = false;
+    }
+
+    void SyncBody(BodyEntry& b) {
+        const Transform& t = b.rb->transform();
+        unsigned long v = t.Version();
+        if (v == b.version) return;
+        btTransform pose = BodyPose(b);
+        b.motion.setWorldTransform(pose);
+        if (!b.rb->isKinematic()) {
+            b.body->setWorldTransform(pose);
+            b.body->setInterpolationWorldTransform(pose);
+            b.body->activate(true);
+        }
+        if (b.inSim) sim.updateSingleAabb(b.body.get());
+        b.version = v;
+    }
+
+    void SyncTopology() {
+        for (auto& e : colliders) {
+            BodyEntry* owner = OwnerBody(e->collider);
+            if (owner != e->body) {
+                if (e->body) {
+                    auto& m = e->body->members;
+                    m.erase(std::remove(m.begin(), m.end(), e.get()), m.end());
+                    e->body->rebuild = true;
+                }
+                e->body = owner;
+                e->childIndex = -1;
+                if (owner) {
+                    owner->members.push_back(e.get());
+                    owner->rebuild = true;
+                }
+            }
+            SetFixed(*e, !e->body && !e->collider->isTrigger() && e->shape);
+        }
+        topologyDirty = false;
+    }
+};
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {
+    _impl->sim.setGravity(ToBt(_gravity));
+    _impl->query.setForceUpdateAllAabbs(false);
+    _hook = engine.AddFrameHook(FramePhase::Physics, [this] {
+        float fixed = _engine.fixedDeltaTime();
+        if (fixed <= 0) return;
+        _accumulator += _engine.deltaTime();
+        int steps = 0;
+        while (_accumulator + 1e-6 >= fixed && steps < MAX_STEPS_PER_FRAME) {
+            _accumulator -= fixed;
+            ++steps;
+            Step(fixed);
+        }
+        if (steps == MAX_STEPS_PER_FRAME && _accumulator >= fixed) _accumulator = 0;
+    });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    _engine.RemoveFrameHook(_hook);
+    auto& im = *_impl;
+    for (auto& b : im.bodies) {
+        if (b->inSim) im.sim.removeRigidBody(b->body.get());
+        b->rb->_entry = nullptr;
+        b->rb->_world = nullptr;
+    }
+    for (auto& e : im.colliders) {
+        if (e->inSim) im.sim.removeCollisionObject(e->fixed.get());
+        if (e->inQuery) im.query.removeCollisionObject(&e->query);
+        e->collider->_entry = nullptr;
+        e->collider->_world = nullptr;
+    }
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    _gravity = g;
+    _impl->sim.setGravity(ToBt(g));
+    for (auto& b : _impl->bodies)
+        if (b->rb->useGravity()) {
+            b->body->setGravity(ToBt(g));
+            if (b->inSim && !b->rb->isKinematic()) b->body->activate(true);
+        }
+}
+
+int PhysicsWorld::colliderCount() const { return static_cast<int>(_impl->colliders.size()); }
+
+void PhysicsWorld::Add(Collider* c) {
+    if (c->_entry) return;
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = c;
+    e->query.setUserPointer(e.get());
+    e->query.setUserIndex(TAG_COLLIDER);
+    c->_entry = e.get();
+    c->_world = this;
+    _impl->colliders.push_back(std::move(e));
+    _impl->topologyDirty = true;
+    _impl->anyShapeDirty = true;
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+    ColliderEntry* e = c->_entry;
+    if (!e) return;
+    auto& im = *_impl;
+    if (e->inQuery) im.query.removeCollisionObject(&e->query);
+    if (e->inSim) {
+        im.sim.removeCollisionObject(e->fixed.get());
+        im.ForgetContacts(e->fixed.get());
+    }
+    if (e->body) {
+        auto& m = e->body->members;
+        m.erase(std::remove(m.begin(), m.end(), e), m.end());
+        // The compound still points at this collider's shape: rebuild it now.
+        im.RebuildBody(*e->body, _gravity);
+    }
+    c->_entry = nullptr;
+    c->_world = nullptr;
+    im.colliders.erase(std::remove_if(im.colliders.begin(), im.colliders.end(),
+                                      [e](const std::unique_ptr<ColliderEntry>& p) { return p.get() == e; }),
+                       im.colliders.end());
+    im.topologyDirty = true;
+}
+
+void PhysicsWorld::Add(Rigidbody* rb) {
+    if (rb->_entry) return;
+    auto b = std::make_unique<BodyEntry>();
+    b->rb = rb;
+    btRigidBody::btRigidBodyConstructionInfo info(rb->mass(), &b->motion, nullptr);
+    info.m_friction = 0.6f;
+    info.m_restitution = 0.0f;
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserPointer(b.get());
+    b->body->setUserIndex(TAG_BODY);
+    b->body->setSleepingThresholds(0.2f, 0.2f);
+    b->body->setLinearVelocity(ToBt(rb->_velocity));
+    b->body->setAngularVelocity(ToBt(rb->_angularVelocity));
+    rb->_entry = b.get();
+    rb->_world = this;
+    _impl->bodies.push_back(std::move(b));
+    _impl->topologyDirty = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody* rb) {
+    BodyEntry* b = rb->_entry;
+    if (!b) return;
+    auto& im = *_impl;
+    rb->_velocity = FromBt(b->body->getLinearVelocity());
+    rb->_angularVelocity = FromBt(b->body->getAngularVelocity());
+    if (b->inSim) {
+        im.sim.removeRigidBody(b->body.get());
+        im.ForgetContacts(b->body.get());
+    }
+    for (ColliderEntry* m : b->members) {
+        m->body = nullptr;
+        m->childIndex = -1;
+    }
+    rb->_entry = nullptr;
+    rb->_world = nullptr;
+    im.bodies.erase(std::remove_if(im.bodies.begin(), im.bodies.end(), [b](const std::unique_ptr<BodyEntry>& p) { return p.get() == b; }),
+                    im.bodies.end());
+    im.topologyDirty = true;
+}
+
+void PhysicsWorld::MarkShapeDirty(Collider* c) {
+    if (!c->_entry) return;
+    c->_entry->shapeDirty = true;
+    _impl->anyShapeDirty = true;
+    _impl->topologyDirty = true;  // a trigger change moves it in or out of the simulation
+}
+
+void PhysicsWorld::UpdateBodySettings(Rigidbody* rb) {
+    if (!rb->_entry) return;
+    rb->_entry->rebuild = true;
+    _impl->anyShapeDirty = true;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    auto& im = *_impl;
+    unsigned long changes = Transform::ChangeCount();
+    if (!im.topologyDirty && !im.anyShapeDirty && changes == im.lastChangeCount) return;
+    // Shapes first (a new collider needs one before it can join the simulation).
+    for (auto& e : im.colliders) im.SyncCollider(*e);
+    if (im.topologyDirty) {
+        im.SyncTopology();
+        im.queryBroadphase.optimize();  // keeps the ray and overlap tree balanced after adds
+    }
+    for (auto& b : im.bodies) {
+        if (b->rebuild)
+            im.RebuildBody(*b, _gravity);
+        else
+            im.SyncBody(*b);
+    }
+    im.anyShapeDirty = false;
+    im.lastChangeCount = Transform::ChangeCount();
+}
+
+void PhysicsWorld::Step(float dt) {
+    auto& im = *_impl;
+    SyncTransforms();
+    im.sim.stepSimulation(dt, 0, dt);
+
+    for (auto& b : im.bodies) {
+        if (!b->inSim || b->rb->isKinematic()) continue;
+        btRigidBody* body = b->body.get();
+        if (body->getActivationState() == ISLAND_SLEEPING) {
+            body->setLinearVelocity(btVector3(0, 0, 0));
+            body->setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
+        const btTransform& p = body->getWorldTransform();
+        Transform& t = b->rb->transform();
+        t.SetPositionAndRotation(FromBt(p.getOrigin()), FromBt(p.getRotation()));
+        b->version = t.Version();
+    }
+
+    // Contact begins.
+    struct Begin {
+        const btCollisionObject* a;
+        const btCollisionObject* b;
+        const btManifoldPoint* point;
+    };
+    std::vector<Begin> begins;
+    std::set<std::pair<const void*, const void*>> now;
+    int n = im.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (a->getUserIndex() != TAG_BODY && b->getUserIndex() != TAG_BODY) continue;
+        const void* pa = a;
+        const void* pb = b;
+        std::pair<const void*, const void*> key = pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
+        bool had = im.contacts.count(key) > 0;
+        const btManifoldPoint* touching = nullptr;
+        for (int k = 0; k < m->getNumContacts(); ++k)
+            if (m->getContactPoint(k).getDistance() <= CONTACT_BEGIN_DISTANCE) {
+                touching = &m->getContactPoint(k);
+                break;
+            }
+        if (!had && !touching) continue;
+        now.insert(key);
+        if (!had) begins.push_back({a, b, touching});
+    }
+    // Pairs whose objects both sleep keep their contact.
+    for (auto& key : im.contacts) {
+        auto* a = static_cast<const btCollisionObject*>(key.first);
+        auto* b = static_cast<const btCollisionObject*>(key.second);
+        if (!now.count(key) && !a->isActive() && !b->isActive()) now.insert(key);
+    }
+    im.contacts = std::move(now);
+
+    struct Raise {
+        Handle<Rigidbody> target;
+        Collision info;
+    };
+    std::vector<Raise> raises;
+    auto colliderOf = [](const btCollisionObject* o, int childIndex) -> Collider* {
+        if (o->getUserIndex() == TAG_COLLIDER) return static_cast<ColliderEntry*>(o->getUserPointer())->collider;
+        auto* be = static_cast<BodyEntry*>(o->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(be->byChild.size()) && be->byChild[static_cast<std::size_t>(childIndex)])
+            return be->byChild[static_cast<std::size_t>(childIndex)]->collider;
+        for (auto* m : be->byChild)
+            if (m) return m->collider;
+        return nullptr;
+    };
+    for (auto& bg : begins) {
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* self = side == 0 ? bg.a : bg.b;
+            const btCollisionObject* other = side == 0 ? bg.b : bg.a;
+            if (self->getUserIndex() != TAG_BODY) continue;
+            auto* selfBody = static_cast<BodyEntry*>(self->getUserPointer());
+            Collision c;
+            int otherIndex = bg.point ? (side == 0 ? bg.point->m_index1 : bg.point->m_index0) : -1;
+            c.collider = colliderOf(other, otherIndex);
+            if (!c.collider) continue;
+            c.gameObject = c.collider->gameObject();
+            c.rigidbody = other->getUserIndex() == TAG_BODY ? static_cast<BodyEntry*>(other->getUserPointer())->rb : nullptr;
+            if (bg.point) {
+                c.point = FromBt(side == 0 ? bg.point->getPositionWorldOnA() : bg.point->getPositionWorldOnB());
+                c.normal = FromBt(side == 0 ? bg.point->m_normalWorldOnB : -bg.point->m_normalWorldOnB);
+            }
+            Vector3 vs = FromBt(static_cast<const btRigidBody*>(self)->getLinearVelocity());
+            Vector3 vo = other->getUserIndex() == TAG_BODY ? FromBt(static_cast<const btRigidBody*>(other)->getLinearVelocity()) : Vector3(0);
+            c.relativeVelocity = vs - vo;
+            raises.push_back({Handle<Rigidbody>(selfBody->rb), c});
+        }
+    }
+    for (auto& r : raises)
+        if (Rigidbody* rb = r.target.Get()) Guarded("collision enter", [&] { rb->onCollisionEnter.Invoke(r.info); });
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+struct FilterState {
+    const QueryFilter* filter;
+    bool hitTriggers;
+    const std::unordered_set<const ColliderEntry*>* exclude = nullptr;
+
+    bool Accept(const btCollisionObject* o) const {
+        if (o->getUserIndex() != TAG_COLLIDER) return false;
+        const ColliderEntry* e = static_cast<const ColliderEntry*>(o->getUserPointer());
+        const Collider* c = e->collider;
+        const GameObject* go = c->gameObject();
+        if (!filter->mask.Contains(go->layer())) return false;
+        if (c->isTrigger() && !hitTriggers) return false;
+        if (filter->ignoreRoot && go->IsChildOf(filter->ignoreRoot)) return false;
+        if (exclude && exclude->count(e)) return false;
+        return true;
+    }
+};
+
+// Exact ray tests against our three shapes (faster than the generic convex cast).
+// Returns the entry distance along the unit direction, or a negative value when
+// the ray misses or starts inside.
+float RayShape(const btCollisionObject* o, const btVector3& from, const btVector3& dir, float maxT, btVector3* normal) {
+    const btTransform& t = o->getWorldTransform();
+    btVector3 lo = t.invXform(from);
+    btVector3 ld = t.getBasis().transpose() * dir;
+    const btCollisionShape* shape = o->getCollisionShape();
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            float tmin = -INFINITY, tmax = INFINITY;
+            int axis = -1;
+            float sign = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (std::abs(ld[i]) < 1e-12f) {
+                    if (lo[i] < -h[i] || lo[i] > h[i]) return -1;
+                    continue;
+                }
+                float inv = 1.0f / ld[i];
+                float t1 = (-h[i] - lo[i]) * inv, t2 = (h[i] - lo[i]) * inv;
+                float s = -1;
+                if (t1 > t2) {
+                    std::swap(t1, t2);
+                    s = 1;
+                }
+                if (t1 > tmin) {
+                    tmin = t1;
+                    axis = i;
+                    sign = s;
+                }
+                tmax = std::min(tmax, t2);
+                if (tmin > tmax) return -1;
+            }
+            if (axis < 0 || tmin <= 0 || tmin > maxT) return -1;
+            btVector3 n(0, 0, 0);
+            n[axis] = sign;
+            *normal = t.getBasis() * n;
+            return tmin;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            float r = static_cast<const btSphereShape*>(shape)->getRadius();
+            float b = lo.dot(ld), c = lo.length2() - r * r;
+            if (c <= 0) return -1;  // inside
+            float disc = b * b - c;
+            if (disc < 0) return -1;
+            float hit = -b - std::sqrt(disc);
+            if (hit <= 0 || hit > maxT) return -1;
+            *normal = t.getBasis() * ((lo + ld * hit) / r);
+            return hit;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* cap = static_cast<const btCapsuleShape*>(shape);
+            float r = cap->getRadius(), hh = cap->getHalfHeight();
+            // Inside test: distance to the core segment.
+            auto segDist2 = [&](const btVector3& p) {
+                float y = std::clamp(p.y(), -hh, hh);
+                return (p - btVector3(0, y, 0)).length2();
+            };
+            if (segDist2(lo) <= r * r) return -1;
+            float best = INFINITY;
+            btVector3 bestN(0, 1, 0);
+            // Cylinder side.
+            float a = ld.x() * ld.x() + ld.z() * ld.z();
+            if (a > 1e-12f) {
+                float b = lo.x() * ld.x() + lo.z() * ld.z();
+                float c = lo.x() * lo.x() + lo.z() * lo.z() - r * r;
+                float disc = b * b - a * c;
+                if (disc >= 0) {
+                    float hit = (-b - std::sqrt(disc)) / a;
+                    btVector3 p = lo + ld * hit;
+                    if (hit > 0 && std::abs(p.y()) <= hh) {
+                        best = hit;
+                        bestN = btVector3(p.x(), 0, p.z()) / r;
+                    }
+                }
+            }
+            // Caps.
+            for (float cy : {hh, -hh}) {
+                btVector3 oc = lo - btVector3(0, cy, 0);
+                float b = oc.dot(ld), c = oc.length2() - r * r;
+                float disc = b * b - c;
+                if (disc < 0) continue;
+                float hit = -b - std::sqrt(disc);
+                if (hit > 0 && hit < best) {
+                    best = hit;
+                    bestN = (oc + ld * hit) / r;
+                }
+            }
+            if (best > maxT || best == INFINITY) return -1;
+            *normal = t.getBasis() * bestN;
+            return best;
+        }
+        default:
+            return -1;
+    }
+}
+
+struct RayCallback : btBroadphaseRayCallback {
+    FilterState state;
+    btVector3 from, dir;
+    bool all = false;
+    struct Hit {
+        float distance;
+        btVector3 normal;
+        const ColliderEntry* entry;
+    };
+    std::vector<Hit> hits;
+
+    RayCallback(FilterState s, const btVector3& f, const btVector3& d, float len) : state(s), from(f), dir(d) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = len;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!state.Accept(o)) return true;
+        btVector3 n(0, 0, 0);
+        float d = RayShape(o, from, dir, m_lambda_max, &n);
+        if (d < 0) return true;
+        Hit h{d, n.normalized(), static_cast<const ColliderEntry*>(o->getUserPointer())};
+        if (all) {
+            hits.push_back(h);
+        } else {
+            if (hits.empty()) hits.push_back(h);
+            else hits[0] = h;
+            m_lambda_max = d;
+        }
+        return true;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    FilterState state;
+    const ColliderEntry* entry = nullptr;
+    btVector3 point, normal;
+
+    explicit SweepCallback(FilterState s) : state(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return state.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        entry = static_cast<const ColliderEntry*>(r.m_hitCollisionObject->getUserPointer());
+        point = r.m_hitPointLocal;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct ContactCallback : btCollisionWorld::ContactResultCallback {
+    FilterState state;
+    const btCollisionObject* self;
+    std::vector<const ColliderEntry*> found;
+    // Deepest push-out for the querying shape (character controller recovery).
+    btVector3 push{0, 0, 0};
+    float deepest = 0;
+
+    ContactCallback(FilterState s, const btCollisionObject* me) : state(s), self(me) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return state.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
+                             int) override {
+        if (cp.getDistance() >= -OVERLAP_DEPTH) return 0;
+        bool selfIsA = w0->getCollisionObject() == self;
+        const btCollisionObject* other = selfIsA ? w1->getCollisionObject() : w0->getCollisionObject();
+        const auto* e = static_cast<const ColliderEntry*>(other->getUserPointer());
+        if (std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
+        float depth = -cp.getDistance();
+        if (depth > deepest) {
+            deepest = depth;
+            push = (selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) * depth;
+        }
+        return 0;
+    }
+};
+
+RaycastHit MakeHit(const ColliderEntry* e, const btVector3& point, const btVector3& normal, float distance) {
+    RaycastHit h;
+    h.point = FromBt(point);
+    h.normal = FromBt(normal);
+    h.distance = distance;
+    h.collider = e->collider;
+    return h;
+}
+
+float QueryLength(float maxDistance) {
+    if (!(maxDistance > 0)) return 0;
+    return std::min(maxDistance, FAR_DISTANCE);
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, const QueryFilter& filter) {
+    RaycastHit tmp;
+    int n = RaycastAll(ray, &tmp, 1, maxDistance, filter);
+    if (n && hit) *hit = tmp;
+    return n > 0;
+}
+
+int PhysicsWorld::RaycastAll(const Ray& ray, RaycastHit* results, int capacity, float maxDistance, const QueryFilter& filter) {
+    if (capacity <= 0 || !results) return 0;
+    float len = QueryLength(maxDistance);
+    Vector3 dir = math::Normalized(ray.direction);
+    if (len <= 0 || dir == Vector3(0)) return 0;
+    SyncTransforms();
+    bool triggers = filter.triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers : filter.triggers == QueryTriggerInteraction::Collide;
+    btVector3 from = ToBt(ray.origin), unit = ToBt(dir);
+    btVector3 to = from + unit * len;
+    RayCallback cb(FilterState{&filter, triggers}, from, unit, len);
+    cb.all = capacity > 1;
+    _impl->queryBroadphase.rayTest(from, to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.distance < b.distance; });
+    int n = std::min(capacity, static_cast<int>(cb.hits.size()));
+    for (int i = 0; i < n; ++i) {
+        auto& h = cb.hits[static_cast<std::size_t>(i)];
+        results[i] = MakeHit(h.entry, from + unit * h.distance, h.normal, h.distance);
+    }
+    return n;
+}
+
+bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, const Vector3& direction,
+                           RaycastHit* hit, float maxDistance, const QueryFilter& filter) {
+    float len = QueryLength(maxDistance);
+    Vector3 dir = math::Normalized(direction);
+    if (len <= 0 || dir == Vector3(0)) return false;
+    SyncTransforms();
+    // What the box touches where it starts is left out.
+    std::unordered_set<const ColliderEntry*> start;
+    for (Collider* c : OverlapBox(center, halfExtents, orientation, filter)) start.insert(c->_entry);
+    bool triggers = filter.triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers : filter.triggers == QueryTriggerInteraction::Collide;
+    SweepCallback cb(FilterState{&filter, triggers, &start});
+    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(MIN_HALF_EXTENT))));
+    btTransform from = Pose(center, orientation), to = Pose(center + dir * len, orientation);
+    _impl->query.convexSweepTest(&box, from, to, cb, 0);
+    if (!cb.entry) return false;
+    if (hit) *hit = MakeHit(cb.entry, cb.point, cb.normal.normalized(), cb.m_closestHitFraction * len);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                                                const QueryFilter& filter, bool) {
+    SyncTransforms();
+    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(MIN_HALF_EXTENT))));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(Pose(center, orientation));
+    bool triggers = filter.triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers : filter.triggers == QueryTriggerInteraction::Collide;
+    ContactCallback cb(FilterState{&filter, triggers}, &probe);
+    _impl->query.contactTest(&probe, cb);
+    std::vector<Collider*> out;
+    out.reserve(cb.found.size());
+    for (auto* e : cb.found) out.push_back(e->collider);
+    return out;
+}
+
+// ---------------------------------------------------------------- character controller
+
+int CharacterController::Move(const Vector3& delta) {
+    PhysicsWorld* physics = world();
+    Transform& t = transform();
+    Vector3 startPos = t.position();
+    if (!physics) {
+        t.SetPosition(startPos + delta);
+        _flags = COLLIDED_NONE;
+        _grounded = false;
+        float dt = Engine::Current().deltaTime();
+        _velocity = dt > 0 ? delta / dt : Vector3(0);
+        return _flags;
+    }
+    physics->SyncTransforms();
+    auto& im = *physics->_impl;
+    float r = std::max(_radius, 0.01f);
+    float half = std::max(_height * 0.5f, r);
+    btCapsuleShape capsule(r, 2.0f * (half - r));
+    QueryFilter filter;
+    filter.mask = LayerMask::ALL_LAYERS;
+    filter.triggers = QueryTriggerInteraction::Ignore;
+    filter.ignoreRoot = gameObject();
+    struct MoverFilter : FilterState {
+        bool AcceptSolid(const btCollisionObject* o) const {
+            if (!Accept(o)) return false;
+            const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
+            return !e->body || e->body->rb->isKinematic();
+        }
+    };
+    MoverFilter mf;
+    mf.filter = &filter;
+    mf.hitTriggers = false;
+
+    struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+        const MoverFilter* f;
+        Sweep(const MoverFilter* mf, const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b), f(mf) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return f->AcceptSolid(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+    };
+    struct Overlap : ContactCallback {
+        const MoverFilter* f;
+        Overlap(const MoverFilter* mf, const btCollisionObject* me) : ContactCallback(*mf, me), f(mf) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return f->AcceptSolid(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+    };
+
+    const btQuaternion upright = btQuaternion::getIdentity();
+    Vector3 pos = startPos + _center;
+
+    // Push out of anything the capsule already sits in (a teleport into a wall).
+    for (int i = 0; i < 4; ++i) {
+        btCollisionObject probe;
+        probe.setCollisionShape(&capsule);
+        probe.setWorldTransform(btTransform(upright, ToBt(pos)));
+        Overlap cb(&mf, &probe);
+        im.query.contactTest(&probe, cb);
+        if (cb.deepest <= 0) break;
+        pos += FromBt(cb.push) * 1.01f;
+    }
+
+    float cosSlope = std::cos(_slopeLimit * math::DEG2RAD);
+    int flags = COLLIDED_NONE;
+    // Moves along `move`, sliding on what it meets; vertical moves stop on ground.
+    auto slide = [&](Vector3 move, bool vertical) {
+        for (int iter = 0; iter < 4; ++iter) {
+            float dist = glm::length(move);
+            if (dist < 1e-6f) return;
+            Vector3 dir = move / dist;
+            float sweepLen = dist + _skinWidth;
+            btVector3 a = ToBt(pos), b = ToBt(pos + dir * sweepLen);
+            Sweep cb(&mf, a, b);
+            im.query.convexSweepTest(&capsule, btTransform(upright, a), btTransform(upright, b), cb, 0);
+            if (!cb.hasHit()) {
+                pos += move;
+                return;
+            }
+            Vector3 n = math::Normalized(FromBt(cb.m_hitNormalWorld));
+            float travel = std::max(0.0f, cb.m_closestHitFraction * sweepLen - _skinWidth);
+            travel = std::min(travel, dist);
+            pos += dir * travel;
+            if (n.y >= cosSlope)
+                flags |= COLLIDED_BELOW;
+            else if (n.y < -0.7f)
+                flags |= COLLIDED_ABOVE;
+            else
+                flags |= COLLIDED_SIDES;
+            if (vertical && n.y >= cosSlope && dir.y < 0) return;
+            Vector3 left = dir * (dist - travel);
+            left -= n * glm::dot(left, n);
+            if (vertical) left = Vector3(0, left.y, 0);
+            move = left;
+        }
+    };
+
+    Vector3 horizontal(delta.x, 0, delta.z);
+    Vector3 vertical(0, delta.y, 0);
+    float raised = 0;
+    bool stepping = _grounded && _stepOffset > 0 && glm::length(horizontal) > 1e-6f && delta.y <= 0;
+    if (stepping) {
+        float before = pos.y;
+        int keep = flags;
+        slide(Vector3(0, _stepOffset, 0), true);
+        flags = keep;
+        raised = pos.y - before;
+    }
+    slide(horizontal, false);
+    slide(vertical - Vector3(0, raised, 0), true);
+
+    _flags = flags;
+    _grounded = (flags & COLLIDED_BELOW) != 0;
+    t.SetPosition(pos - _center);
+    float dt = Engine::Current().deltaTime();
+    _velocity = dt > 0 ? (pos - _center - startPos) / dt : Vector3(0);
+    return _flags;
+}
+
+// ---------------------------------------------------------------- components
+
+Collider::~Collider() {
+    if (_world) _world->Remove(this);
+}
+
+void Collider::OnEnable() { Engine::Current().Service<PhysicsWorld>().Add(this); }
+void Collider::OnDisable() {
+    if (_world) _world->Remove(this);
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    if (_isTrigger == trigger) return;
+    _isTrigger = trigger;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (_world) _world->MarkShapeDirty(this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (_entry && _entry->body) return _entry->body->rb;
+    if (dynamic_cast<const CharacterController*>(this)) return nullptr;
+    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+}
+
+Bounds Collider::bounds() const {
+    const Transform& t = gameObject()->transform();
+    Vector3 s = glm::abs(t.lossyScale());
+    Vector3 h = localHalfExtents();
+    bool cc = dynamic_cast<const CharacterController*>(this) != nullptr;
+    Bounds b;
+    switch (shape()) {
+        case Shape::Box: {
+            b.center = t.TransformPoint(localCenter());
+            glm::mat3 r = glm::mat3_cast(t.rotation());
+            Vector3 e = h * s;
+            for (int i = 0; i < 3; ++i)
+                b.extents[i] = std::abs(r[0][i]) * e.x + std::abs(r[1][i]) * e.y + std::abs(r[2][i]) * e.z;
+            break;
+        }
+        case Shape::Sphere:
+            b.center = t.TransformPoint(localCenter());
+            b.extents = Vector3(h.x * MaxComponent(s));
+            break;
+        case Shape::Capsule: {
+            float rad = h.x * (cc ? 1.0f : std::max(s.x, s.z));
+            float half = std::max(h.y * (cc ? 1.0f : s.y), rad);
+            b.center = cc ? t.position() + localCenter() : t.TransformPoint(localCenter());
+            Vector3 axis = (cc ? Vector3(0, 1, 0) : t.rotation() * Vector3(0, 1, 0)) * (half - rad);
+            b.extents = glm::abs(axis) + Vector3(rad);
+            break;
+        }
+    }
+    return b;
+}
+
+Rigidbody::~Rigidbody() {
+    if (_world) _world->Remove(this);
+}
+
+void Rigidbody::OnEnable() { Engine::Current().Service<PhysicsWorld>().Add(this); }
+void Rigidbody::OnDisable() {
+    if (_world) _world->Remove(this);
+}
+
+void Rigidbody::SetMass(float m) {
+    _mass = m > 1e-6f ? m : 1e-6f;
+    if (_world) _world->UpdateBodySettings(this);
+}
+void Rigidbody::SetIsKinematic(bool k) {
+    if (_isKinematic == k) return;
+    _isKinematic = k;
+    if (_world) _world->UpdateBodySettings(this);
+}
+void Rigidbody::SetUseGravity(bool g) {
+    if (_useGravity == g) return;
+    _useGravity = g;
+    if (_world) _world->UpdateBodySettings(this);
+}
+
+Vector3 Rigidbody::velocity() const {
+    if (!_entry) return _velocity;
+    if (_isKinematic || IsSleeping()) return Vector3(0);
+    return FromBt(_entry->body->getLinearVelocity());
+}
+
+void Rigidbody::SetVelocity(const Vector3& v) {
+    _velocity = v;
+    if (!_entry) return;
+    _entry->body->setLinearVelocity(ToBt(v));
+    if (v != Vector3(0)) _entry->body->activate(true);
+}
+
+Vector3 Rigidbody::angularVelocity() const {
+    if (!_entry) return _angularVelocity;
+    if (_isKinematic || IsSleeping()) return Vector3(0);
+    return FromBt(_entry->body->getAngularVelocity());
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& w) {
+    _angularVelocity = w;
+    if (!_entry) return;
+    _entry->body->setAngularVelocity(ToBt(w));
+    if (w != Vector3(0)) _entry->body->activate(true);
+}
+
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (_isKinematic) return;
+    if (!_entry) {
+        if (mode == ForceMode::Impulse) _velocity += force / _mass;
+        if (mode == ForceMode::VelocityChange) _velocity += force;
+        return;
+    }
+    _world->SyncTransforms();  // a pending rebuild would reset the velocity
+    btRigidBody* b = _entry->body.get();
+    switch (mode) {
+        case ForceMode::Force: b->applyCentralForce(ToBt(force)); break;
+        case ForceMode::Acceleration: b->applyCentralForce(ToBt(force * _mass)); break;
+        case ForceMode::Impulse: b->setLinearVelocity(b->getLinearVelocity() + ToBt(force / _mass)); break;
+        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + ToBt(force)); break;
+    }
+    b->activate(true);
+}
+
+bool Rigidbody::IsSleeping() const { return _entry && _entry->inSim && _entry->body->getActivationState() == ISLAND_SLEEPING; }
+
+void Rigidbody::WakeUp() {
+    if (_entry) _entry->body->activate(true);
+}
+
+// ---------------------------------------------------------------- fronts
+
+GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? &collider->gameObject()->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+
+PhysicsWorld& Physics::World() { return Engine::Current().Service<PhysicsWorld>(); }
+Vector3 Physics::gravity() { return World().gravity(); }
+void Physics::SetGravity(const Vector3& g) { World().SetGravity(g); }
+bool Physics::queriesHitTriggers() { return World().queriesHitTriggers(); }
+void Physics::SetQueriesHitTriggers(bool hit) { World().SetQueriesHitTriggers(hit); }
+void Physics::SyncTransforms() { World().SyncTransforms(); }
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, QueryTriggerInteraction q, const GameObject* ignoreRoot) {
+    return World().Raycast(ray, &hit, maxDistance, QueryFilter{mask, q, ignoreRoot});
+}
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction q, const GameObject* ignoreRoot) {
+    return World().Raycast(Ray(origin, direction), &hit, maxDistance, QueryFilter{mask, q, ignoreRoot});
+}
+bool Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggerInteraction q, const GameObject* ignoreRoot) {
+    return World().Raycast(ray, nullptr, maxDistance, QueryFilter{mask, q, ignoreRoot});
+}
+int Physics::RaycastNonAlloc(const Ray& ray, RaycastHit* results, int capacity, float maxDistance, LayerMask mask, QueryTriggerInteraction q,
+                             const GameObject* ignoreRoot) {
+    return World().RaycastAll(ray, results, capacity, maxDistance, QueryFilter{mask, q, ignoreRoot});
+}
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit, const Quaternion& orientation,
+                      float maxDistance, LayerMask mask, QueryTriggerInteraction q, const GameObject* ignoreRoot) {
+    return World().BoxCast(center, halfExtents, orientation, direction, &hit, maxDistance, QueryFilter{mask, q, ignoreRoot});
+}
+bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, LayerMask mask, QueryTriggerInteraction q,
+                       const GameObject* ignoreRoot) {
+    return !World().OverlapBox(center, halfExtents, orientation, QueryFilter{mask, q, ignoreRoot}, true).empty();
+}
+std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, LayerMask mask,
+                                           QueryTriggerInteraction q, const GameObject* ignoreRoot) {
+    return World().OverlapBox(center, halfExtents, orientation, QueryFilter{mask, q, ignoreRoot});
+}
+
+}  // namespace engine
