@@ -244,9 +244,9 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
         for (const Item& it : opaque) {
             if (!it.renderer->castShadows() && !it.renderer->receiveShadows()) continue;
             engine::Bounds b = it.renderer->worldBounds();
-            if (glm::length(b.center() - cam.position) > reach + glm::length(b.size())) continue;
-            lo = glm::min(lo, b.min);
-            hi = glm::max(hi, b.max);
+            if (glm::length(b.center - cam.position) > reach + glm::length(b.size())) continue;
+            lo = glm::min(lo, b.min());
+            hi = glm::max(hi, b.max());
         }
         if (lo.x <= hi.x) {
             lo = glm::max(lo, cam.position - Vector3(reach));
@@ -367,7 +367,7 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
             for (const Item* it : items) {
                 const GpuMesh& g = _gpu.Mesh(it->mesh);
                 _outline.Set("uMvp", viewProj * it->model);
-                _outline.Set("uCenter", it->mesh->bounds().center());
+                _outline.Set("uCenter", it->mesh->bounds().center);
                 glBindVertexArray(g.vao);
                 glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
                 ++_drawCalls;

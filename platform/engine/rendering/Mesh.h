@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/physics/Ray.h"
 #include "platform/engine/rendering/Material.h"
 
 namespace engine {
@@ -24,12 +25,6 @@ struct MeshVertex {
     Vector3 position{0};
     Vector3 normal{0, 1, 0};
     Vector2 uv{0};
-};
-
-struct Bounds {
-    Vector3 min{0}, max{0};
-    Vector3 center() const { return (min + max) * 0.5f; }
-    Vector3 size() const { return max - min; }
 };
 
 // Triangle list geometry; counter-clockwise front faces seen from outside in the

@@ -179,11 +179,13 @@ void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32
     _indices.resize(keep);
     _bounds = {};
     if (!_vertices.empty()) {
-        _bounds.min = _bounds.max = _vertices[0].position;
+        Vector3 lo = _vertices[0].position, hi = lo;
         for (const auto& v : _vertices) {
-            _bounds.min = glm::min(_bounds.min, v.position);
-            _bounds.max = glm::max(_bounds.max, v.position);
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
         }
+        _bounds.center = (lo + hi) * 0.5f;
+        _bounds.extents = (hi - lo) * 0.5f;
     }
     ++_version;
 }
@@ -206,20 +208,17 @@ Material& MeshRenderer::material() {
 Bounds MeshRenderer::worldBounds() const {
     auto* filter = GetComponent<MeshFilter>();
     Vector3 p = transform().position();
-    if (!filter || !filter->mesh()) return {p, p};
+    if (!filter || !filter->mesh()) return {p, Vector3(0)};
     Bounds local = filter->mesh()->bounds();
     Matrix4 m = transform().localToWorldMatrix();
-    Bounds out;
-    bool first = true;
+    Vector3 lo(0), hi(0);
     for (int k = 0; k < 8; ++k) {
-        Vector3 c{(k & 1) ? local.max.x : local.min.x, (k & 2) ? local.max.y : local.min.y, (k & 4) ? local.max.z : local.min.z};
+        Vector3 c{(k & 1) ? local.max().x : local.min().x, (k & 2) ? local.max().y : local.min().y, (k & 4) ? local.max().z : local.min().z};
         Vector3 w = Vector3(m * Vector4(c, 1));
-        if (first) out.min = out.max = w;
-        out.min = glm::min(out.min, w);
-        out.max = glm::max(out.max, w);
-        first = false;
+        lo = k ? glm::min(lo, w) : w;
+        hi = k ? glm::max(hi, w) : w;
     }
-    return out;
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
 GameObject* CreatePrimitive(PrimitiveType type, const std::string& name, GameObject* parent, std::shared_ptr<Material> material) {

@@ -19,6 +19,11 @@ struct ShapeCase {
     bool convex;  // normals point away from the centre
 };
 
+std::string ShapeName(const ::testing::TestParamInfo<ShapeCase>& info) {
+    static const char* names[] = {"Box", "Cylinder", "Sphere", "Capsule", "Quad", "Plane"};
+    return names[static_cast<int>(info.param.type)];
+}
+
 class PrimitiveShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(PrimitiveShapes, HaveTheirSizeAndFrontFacesAgreeingWithOutwardNormals) {
@@ -28,8 +33,8 @@ TEST_P(PrimitiveShapes, HaveTheirSizeAndFrontFacesAgreeingWithOutwardNormals) {
     EXPECT_EQ(mesh, Mesh::Primitive(c.type));  // shared
     const float eps = 1e-4f;
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(mesh->bounds().min[k], c.min[k], eps) << k;
-        EXPECT_NEAR(mesh->bounds().max[k], c.max[k], eps) << k;
+        EXPECT_NEAR(mesh->bounds().min()[k], c.min[k], eps) << k;
+        EXPECT_NEAR(mesh->bounds().max()[k], c.max[k], eps) << k;
     }
     const auto& v = mesh->vertices();
     const auto& idx = mesh->indices();
@@ -59,10 +64,7 @@ INSTANTIATE_TEST_SUITE_P(All, PrimitiveShapes,
                                            ShapeCase{PrimitiveType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
                                            ShapeCase{PrimitiveType::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
                                            ShapeCase{PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}, false}),
-                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
-                             static const char* names[] = {"Box", "Cylinder", "Sphere", "Capsule", "Quad", "Plane"};
-                             return std::string(names[static_cast<int>(info.param.type)]);
-                         });
+                         ShapeName);
 
 TEST(PrimitiveFacing, QuadFacesMinusZAndPlaneFacesUp) {
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Quad)->vertices()[0].normal, Vector3(0, 0, -1));
@@ -75,7 +77,7 @@ TEST(MeshGeometry, TrianglesWithIndicesPastTheVerticesAreDropped) {
     v[2].position = {0, 1, 0};
     auto m = Mesh::Create("m", v, {0, 1, 2, 0, 1, 7});
     EXPECT_EQ(m->indices(), (std::vector<std::uint32_t>{0, 1, 2}));
-    EXPECT_EQ(m->bounds().max, Vector3(1, 1, 0));
+    EXPECT_EQ(m->bounds().max(), Vector3(1, 1, 0));
     auto before = m->version();
     m->SetGeometry(v, {});
     EXPECT_NE(m->version(), before);
@@ -123,17 +125,17 @@ TEST_F(RenderComponents, WorldBoundsFollowTheHierarchy) {
     board->transform().SetLocalPosition({0, 1, 0});
     board->transform().SetLocalScale({1, 0.5f, 1});
     Bounds b = board->GetComponent<MeshRenderer>()->worldBounds();
-    EXPECT_NEAR(b.min.x, 9, 1e-4f);
-    EXPECT_NEAR(b.max.x, 11, 1e-4f);
-    EXPECT_NEAR(b.min.y, 1.5f, 1e-4f);
-    EXPECT_NEAR(b.max.y, 2.5f, 1e-4f);
+    EXPECT_NEAR(b.min().x, 9, 1e-4f);
+    EXPECT_NEAR(b.max().x, 11, 1e-4f);
+    EXPECT_NEAR(b.min().y, 1.5f, 1e-4f);
+    EXPECT_NEAR(b.max().y, 2.5f, 1e-4f);
     // Rotated a quarter turn about Y, the box's X extent becomes its Z extent.
     parent->transform().SetLocalScale({1, 1, 1});
     board->transform().SetLocalScale({4, 1, 1});
     board->transform().SetLocalEulerAngles({0, 90, 0});
     b = board->GetComponent<MeshRenderer>()->worldBounds();
-    EXPECT_NEAR(b.max.z - b.min.z, 4, 1e-3f);
-    EXPECT_NEAR(b.max.x - b.min.x, 1, 1e-3f);
+    EXPECT_NEAR(b.max().z - b.min().z, 4, 1e-3f);
+    EXPECT_NEAR(b.max().x - b.min().x, 1, 1e-3f);
 }
 
 TEST_F(RenderComponents, MainLightSkipsDisabledAndInactiveLights) {
