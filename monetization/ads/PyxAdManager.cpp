@@ -151,7 +151,9 @@ void PyxAdManager::Initialize(std::shared_ptr<const PyxMonetizationData> config)
         return;
     }
     s.configuration = config ? std::move(config) : std::make_shared<PyxMonetizationData>();
-    if (PyxMonetizationEntry::RamSize() <= 2.0f)
+    if (s.factory)
+        s.AdNetworks = s.factory(*s.configuration);
+    else if (PyxMonetizationEntry::RamSize() <= 2.0f)
         s.AdNetworks = {std::make_shared<AdmobAdNetwork>(*s.configuration)};
     else
         s.AdNetworks = {std::make_shared<ApplovinAdNetwork>(*s.configuration), std::make_shared<AdmobAdNetwork>(*s.configuration)};
@@ -307,6 +309,8 @@ bool PyxAdManager::IsInterstitialAdActive() { return S().IsInterstitialAdActive;
 bool PyxAdManager::IsRewardedAdActive() { return S().IsRewardedAdActive; }
 bool PyxAdManager::IsAppOpenBlocked() { return S().IsAppOpenBlocked; }
 std::vector<std::shared_ptr<IAdNetwork>> PyxAdManager::AdNetworks() { return S().AdNetworks; }
+void PyxAdManager::SetNetworkFactory(NetworkFactory factory) { S().factory = std::move(factory); }
+
 bool PyxAdManager::IsNetworkInitialized(const IAdNetwork* network) {
     auto& m = S().InitializedAdNetworks;
     auto it = m.find(network);

@@ -29,6 +29,9 @@ public:
     static bool IsRewardedAdActive();
     static bool IsAppOpenBlocked();
     static std::vector<std::shared_ptr<IAdNetwork>> AdNetworks();
+    // Replaces the network list that Initialize builds (tests).
+    using NetworkFactory = std::function<std::vector<std::shared_ptr<IAdNetwork>>(const PyxMonetizationData&)>;
+    static void SetNetworkFactory(NetworkFactory factory);
     static bool IsNetworkInitialized(const IAdNetwork* network);
 };
 
@@ -53,6 +56,7 @@ public:
     // At most one load or pending retry per network and format.
     std::map<Key, LoadState> loads;
     std::map<Key, bool> showing;
+    PyxAdManager::NetworkFactory factory;
 };
 
 }  // namespace PyxMonetization::Scripts::Runtime::AdModule
