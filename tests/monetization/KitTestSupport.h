@@ -40,20 +40,28 @@ inline std::vector<nlohmann::json> Ops(const std::vector<nlohmann::json>& events
 
 // A headless engine, its simulated SDKs and a fresh kit root per test.
 struct KitFixture : ::testing::Test {
-    engine::Headless headless;
-    sdk::Simulation& sim = headless.engine().Service<sdk::Simulation>();
+    std::unique_ptr<engine::Headless> _headless;
     engine::LogCapture log;
 
     KitFixture() {
         engine::Log::SetEcho(false);
-        sim.SetScenario(Quick());
-        sim.SetDeviceMemoryMb(4096);
-        PyxKit::Create();
+        Restart();
     }
     ~KitFixture() override {
         PyxKit::Reset();
+        _headless.reset();
         engine::Log::SetEcho(true);
     }
+    // A new engine (fresh data folder), simulated SDKs and kit root.
+    void Restart() {
+        PyxKit::Reset();
+        _headless.reset();
+        _headless = std::make_unique<engine::Headless>();
+        Sim().SetScenario(Quick());
+        PyxKit::Create();
+    }
+    engine::Headless& H() { return *_headless; }
+    sdk::Simulation& Sim() { return H().engine().Service<sdk::Simulation>(); }
 
     // Whole-frame latencies, callbacks on the main thread, 1 s views.
     static sdk::Scenario Quick(sdk::Delivery delivery = sdk::Delivery::MainThread) {
@@ -89,9 +97,9 @@ struct KitFixture : ::testing::Test {
     // The entry as the engine runs it, then frames until the networks are ready.
     void StartKit(int frames = 3) {
         PyxMonetizationEntry::OnGameInitialized();
-        headless.RunFrames(frames);
+        H().RunFrames(frames);
     }
-    std::vector<nlohmann::json> Events() { return ReadEvents(sim.EventLogPath()); }
+    std::vector<nlohmann::json> Events() { return ReadEvents(Sim().EventLogPath()); }
     std::vector<nlohmann::json> Ops(const std::string& sdkName, const std::string& op) { return kittest::Ops(Events(), sdkName, op); }
     std::size_t Count(const std::string& sdkName, const std::string& op) { return Ops(sdkName, op).size(); }
 };
