@@ -42,7 +42,8 @@ struct TypeList {};
 // Ctor<...> lists the constructor's parameter types in declaration order (each a
 // std::shared_ptr<X> or an Array<E>); Answers<...> lists the contracts the type
 // answers for with BindInterfacesAndSelf. A type without Inject is built with its
-// default constructor and answers for itself only.
+// default constructor and answers for itself only. Inside a template whose
+// parameters appear in Ctor<...>, write `typename Ctor<...>::template Answers<...>`.
 //
 // Arrays: an array of E is spelled Array<E> = std::vector<std::shared_ptr<E>>. It is
 // a type key of its own; the container answers it with every binding of E (own
@@ -178,7 +179,9 @@ struct TypeInfo {
 template <class T>
 Type TypeOf();
 
-inline bool SameType(Type a, Type b) { return a == b || (a && b && a->id == b->id); }
+// TypeOf<T>() gives one TypeInfo per type in the program (the libraries link
+// statically), so keys compare by address; that keeps the linear scans cheap.
+inline bool SameType(Type a, Type b) { return a == b; }
 
 // ---- implementation ----
 

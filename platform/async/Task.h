@@ -24,7 +24,10 @@
 //   that lets it escape ends quietly, and so do the routines awaiting it.
 // - Any other exception escaping a routine nobody awaits is logged as an error.
 //   An awaited sub-task's exception is rethrown in the awaiting routine.
-// - Start keeps the callable (and what its lambda captures) alive until the routine ends.
+// - Start keeps the callable (and what its lambda captures) alive until the routine ends;
+//   `[&] () -> Task<> {...}().Forget()` does not (the lambda object dies first).
+// - Avoid awaiting a braced temporary (`co_await X{std::move(v)}`): g++ 12 mishandles
+//   its lifetime; name the awaiter first.
 // - A Task is a handle: dropping it does not stop the routine.
 // - When the engine is destroyed, suspended routines are destroyed without resuming.
 #include <coroutine>
