@@ -5,6 +5,7 @@
 
 #include "framework/audio/AudioLibrary.h"
 #include "framework/audio/GameSoundBank.h"
+#include "framework/assets/AssetLibraries.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -16,7 +17,7 @@ namespace Gameplay::AudioModule {
 namespace {
 
 std::shared_ptr<engine::AudioClip> LoadClip(const std::string& audioName) {
-    return engine::Resources::Load<engine::AudioClip>(std::string(AudioLibrary::RESOURCE_FOLDER) + audioName);
+    return Gameplay::AssetManagement::AssetLibrary::LoadAndGetAsset<engine::AudioClip>(std::string(AudioLibrary::RESOURCE_FOLDER) + audioName);
 }
 
 std::shared_ptr<engine::AudioMixerGroup> FirstGroup(const engine::AudioMixer& mixer, const std::string& name) {

@@ -432,7 +432,10 @@ void PhysicsWorld::SyncTransforms() {
     if (!im.topologyDirty && !im.anyShapeDirty && changes == im.lastChangeCount) return;
     // Shapes first (a new collider needs one before it can join the simulation).
     for (auto& e : im.colliders) im.SyncCollider(*e);
-    if (im.topologyDirty) im.SyncTopology();
+    if (im.topologyDirty) {
+        im.SyncTopology();
+        im.queryBroadphase.optimize();  // keeps the ray and overlap tree balanced after adds
+    }
     for (auto& b : im.bodies) {
         if (b->rebuild)
             im.RebuildBody(*b, _gravity);
@@ -561,33 +564,137 @@ struct FilterState {
     }
 };
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
+// Exact ray tests against our three shapes (faster than the generic convex cast).
+// Returns the entry distance along the unit direction, or a negative value when
+// the ray misses or starts inside.
+float RayShape(const btCollisionObject* o, const btVector3& from, const btVector3& dir, float maxT, btVector3* normal) {
+    const btTransform& t = o->getWorldTransform();
+    btVector3 lo = t.invXform(from);
+    btVector3 ld = t.getBasis().transpose() * dir;
+    const btCollisionShape* shape = o->getCollisionShape();
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            float tmin = -INFINITY, tmax = INFINITY;
+            int axis = -1;
+            float sign = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (std::abs(ld[i]) < 1e-12f) {
+                    if (lo[i] < -h[i] || lo[i] > h[i]) return -1;
+                    continue;
+                }
+                float inv = 1.0f / ld[i];
+                float t1 = (-h[i] - lo[i]) * inv, t2 = (h[i] - lo[i]) * inv;
+                float s = -1;
+                if (t1 > t2) {
+                    std::swap(t1, t2);
+                    s = 1;
+                }
+                if (t1 > tmin) {
+                    tmin = t1;
+                    axis = i;
+                    sign = s;
+                }
+                tmax = std::min(tmax, t2);
+                if (tmin > tmax) return -1;
+            }
+            if (axis < 0 || tmin <= 0 || tmin > maxT) return -1;
+            btVector3 n(0, 0, 0);
+            n[axis] = sign;
+            *normal = t.getBasis() * n;
+            return tmin;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            float r = static_cast<const btSphereShape*>(shape)->getRadius();
+            float b = lo.dot(ld), c = lo.length2() - r * r;
+            if (c <= 0) return -1;  // inside
+            float disc = b * b - c;
+            if (disc < 0) return -1;
+            float hit = -b - std::sqrt(disc);
+            if (hit <= 0 || hit > maxT) return -1;
+            *normal = t.getBasis() * ((lo + ld * hit) / r);
+            return hit;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* cap = static_cast<const btCapsuleShape*>(shape);
+            float r = cap->getRadius(), hh = cap->getHalfHeight();
+            // Inside test: distance to the core segment.
+            auto segDist2 = [&](const btVector3& p) {
+                float y = std::clamp(p.y(), -hh, hh);
+                return (p - btVector3(0, y, 0)).length2();
+            };
+            if (segDist2(lo) <= r * r) return -1;
+            float best = INFINITY;
+            btVector3 bestN(0, 1, 0);
+            // Cylinder side.
+            float a = ld.x() * ld.x() + ld.z() * ld.z();
+            if (a > 1e-12f) {
+                float b = lo.x() * ld.x() + lo.z() * ld.z();
+                float c = lo.x() * lo.x() + lo.z() * lo.z() - r * r;
+                float disc = b * b - a * c;
+                if (disc >= 0) {
+                    float hit = (-b - std::sqrt(disc)) / a;
+                    btVector3 p = lo + ld * hit;
+                    if (hit > 0 && std::abs(p.y()) <= hh) {
+                        best = hit;
+                        bestN = btVector3(p.x(), 0, p.z()) / r;
+                    }
+                }
+            }
+            // Caps.
+            for (float cy : {hh, -hh}) {
+                btVector3 oc = lo - btVector3(0, cy, 0);
+                float b = oc.dot(ld), c = oc.length2() - r * r;
+                float disc = b * b - c;
+                if (disc < 0) continue;
+                float hit = -b - std::sqrt(disc);
+                if (hit > 0 && hit < best) {
+                    best = hit;
+                    bestN = (oc + ld * hit) / r;
+                }
+            }
+            if (best > maxT || best == INFINITY) return -1;
+            *normal = t.getBasis() * bestN;
+            return best;
+        }
+        default:
+            return -1;
+    }
+}
+
+struct RayCallback : btBroadphaseRayCallback {
     FilterState state;
+    btVector3 from, dir;
     bool all = false;
     struct Hit {
-        float fraction;
+        float distance;
         btVector3 normal;
         const ColliderEntry* entry;
     };
     std::vector<Hit> hits;
 
-    explicit RayCallback(FilterState s) : state(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return state.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    RayCallback(FilterState s, const btVector3& f, const btVector3& d, float len) : state(s), from(f), dir(d) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = len;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction <= 0) return m_closestHitFraction;  // started inside
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        Hit h{r.m_hitFraction, normal.normalized(), static_cast<const ColliderEntry*>(r.m_collisionObject->getUserPointer())};
-        m_collisionObject = r.m_collisionObject;
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!state.Accept(o)) return true;
+        btVector3 n(0, 0, 0);
+        float d = RayShape(o, from, dir, m_lambda_max, &n);
+        if (d < 0) return true;
+        Hit h{d, n.normalized(), static_cast<const ColliderEntry*>(o->getUserPointer())};
         if (all) {
             hits.push_back(h);
-            return m_closestHitFraction;
+        } else {
+            if (hits.empty()) hits.push_back(h);
+            else hits[0] = h;
+            m_lambda_max = d;
         }
-        if (hits.empty()) hits.push_back(h);
-        else hits[0] = h;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        return true;
     }
 };
 
@@ -668,15 +775,16 @@ int PhysicsWorld::RaycastAll(const Ray& ray, RaycastHit* results, int capacity, 
     if (len <= 0 || dir == Vector3(0)) return 0;
     SyncTransforms();
     bool triggers = filter.triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers : filter.triggers == QueryTriggerInteraction::Collide;
-    RayCallback cb(FilterState{&filter, triggers});
+    btVector3 from = ToBt(ray.origin), unit = ToBt(dir);
+    btVector3 to = from + unit * len;
+    RayCallback cb(FilterState{&filter, triggers}, from, unit, len);
     cb.all = capacity > 1;
-    btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * len);
-    _impl->query.rayTest(from, to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });
+    _impl->queryBroadphase.rayTest(from, to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.distance < b.distance; });
     int n = std::min(capacity, static_cast<int>(cb.hits.size()));
     for (int i = 0; i < n; ++i) {
         auto& h = cb.hits[static_cast<std::size_t>(i)];
-        results[i] = MakeHit(h.entry, from.lerp(to, h.fraction), h.normal, h.fraction * len);
+        results[i] = MakeHit(h.entry, from + unit * h.distance, h.normal, h.distance);
     }
     return n;
 }

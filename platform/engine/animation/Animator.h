@@ -1,0 +1,153 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+    std::string parameter;
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0;
+};
+
+// From a state (empty = any state) to another, when every condition holds and, with
+// hasExitTime, once the source state's normalised time reached exitTime.
+struct AnimatorTransition {
+    std::string from;
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1;
+};
+
+struct AnimatorState {
+    std::string name;
+    float length = 1;  // seconds
+    bool loop = false;
+    float speed = 1;
+};
+
+struct AnimatorLayer {
+    std::string name = "Base Layer";
+    std::vector<AnimatorState> states;
+    std::string defaultState;  // empty: the first state
+    std::vector<AnimatorTransition> transitions;
+};
+
+struct AnimatorParameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float defaultValue = 0;  // float, int (truncated) or bool (non-zero)
+};
+
+// An animator controller as data (an asset shared by animators).
+class AnimatorController {
+public:
+    std::string name;
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorLayer> layers;
+
+    AnimatorController& AddParameter(const std::string& n, AnimatorParameterType t, float defaultValue = 0);
+    // Adds a state to the layer (created if needed).
+    AnimatorController& AddState(const std::string& state, float length, bool loop = false, int layer = 0);
+    AnimatorController& AddTransition(AnimatorTransition t, int layer = 0);
+};
+
+struct AnimatorStateInfo {
+    int shortNameHash = 0;
+    int fullPathHash = 0;  // hash of "Layer.State"
+    float normalizedTime = 0;  // keeps growing past 1 (loops counted in the integer part)
+    float length = 0;
+    float speed = 1;
+    bool loop = false;
+    bool IsName(const std::string& name) const;
+};
+
+// Plays a controller's states without poses (headless): it keeps per-layer state and
+// time, and takes transitions on triggers, bools, floats and ints. Time advances in
+// FramePhase::Late by the scaled delta (or unscaled with UpdateMode::UnscaledTime).
+// Play switches at once, so state info reflects it immediately; transitions switch
+// at once too (no blending). Unknown parameters and states are ignored.
+class Animator : public Component {
+public:
+    enum class UpdateMode { Normal, UnscaledTime };
+
+    static int StringToHash(const std::string& name);  // CRC-32 of the UTF-8 bytes
+
+    const std::shared_ptr<AnimatorController>& controller() const { return _controller; }
+    void SetController(std::shared_ptr<AnimatorController> c);
+    float speed() const { return _speed; }
+    void SetSpeed(float s) { _speed = s; }
+    UpdateMode updateMode() const { return _updateMode; }
+    void SetUpdateMode(UpdateMode m) { _updateMode = m; }
+
+    void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int hash);
+    void ResetTrigger(const std::string& name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int hash);
+    void SetBool(const std::string& name, bool v) { SetValue(StringToHash(name), v ? 1.0f : 0.0f); }
+    bool GetBool(const std::string& name) const { return GetValue(StringToHash(name)) != 0; }
+    void SetFloat(const std::string& name, float v) { SetValue(StringToHash(name), v); }
+    float GetFloat(const std::string& name) const { return GetValue(StringToHash(name)); }
+    void SetInteger(const std::string& name, int v) { SetValue(StringToHash(name), static_cast<float>(v)); }
+    int GetInteger(const std::string& name) const { return static_cast<int>(GetValue(StringToHash(name))); }
+    bool HasParameter(const std::string& name) const { return _params.count(StringToHash(name)) > 0; }
+
+    // layer -1: the first layer that has the state. normalizedTime < 0 starts at 0.
+    void Play(const std::string& state, int layer = -1, float normalizedTime = -1) { Play(StringToHash(state), layer, normalizedTime); }
+    void Play(int stateHash, int layer = -1, float normalizedTime = -1);
+    bool HasState(int layer, int stateHash) const;
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    int layerCount() const { return static_cast<int>(_layers.size()); }
+
+    // Advances time and takes transitions (the animation service calls it each frame).
+    void Tick(float dt);
+    // Back to the default states and parameter defaults.
+    void Rebind();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Param {
+        AnimatorParameterType type;
+        float value;
+    };
+    struct LayerState {
+        int state = -1;
+        float normalizedTime = 0;
+    };
+    void SetValue(int hash, float v);
+    float GetValue(int hash) const;
+    bool Holds(const AnimatorCondition& c) const;
+    int FindState(int layer, int hash) const;
+
+    std::shared_ptr<AnimatorController> _controller;
+    std::map<int, Param> _params;
+    std::vector<LayerState> _layers;
+    float _speed = 1;
+    UpdateMode _updateMode = UpdateMode::Normal;
+};
+
+// Engine service stepping every enabled animator in FramePhase::Late.
+class AnimationSystem {
+public:
+    explicit AnimationSystem(Engine& engine);
+    void Add(Animator* a);
+    void Remove(Animator* a);
+
+private:
+    Engine& _engine;
+    std::vector<Animator*> _animators;
+};
+
+}  // namespace engine
