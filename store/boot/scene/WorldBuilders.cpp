@@ -27,7 +27,7 @@ void BuildLighting(SceneBuilder& b) {
     light->SetColor(StoreLayout::Colour(l.at("sun").at("color")));
     light->SetIntensity(l.at("sun").at("intensity").get<float>());
     b.Record("Sun", sun);
-    auto& settings = engine::Engine::Current().Service<engine::RenderSettings>();
+    auto& settings = engine::Engine::Current().Service<engine::LightingSettings>();
     settings.SetAmbientLight(StoreLayout::Colour(l.at("ambient")));
     settings.SetSky(engine::Sky::Gradient(StoreLayout::Colour(l.at("skyTop")), StoreLayout::Colour(l.at("skyBottom"))));
 }
