@@ -16,7 +16,9 @@
 #include "platform/desktop/Backend.h"
 #include "platform/engine/Headless.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Selectable.h"
 
 using namespace engine;
@@ -251,6 +253,42 @@ TEST_F(DesktopTest, WindowEventsRaiseFocusAndPauseAndClosingQuitsInOrder) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("written before teardown"), std::string::npos);
     EXPECT_FALSE(backend->RunFrame());
+}
+
+TEST_F(DesktopTest, FingersBecomeTouchesInPixelsFromTheBottomLeft) {
+    REQUIRE_DISPLAY();
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.25f;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_NEAR(Input::GetTouch(0).position.x, 320, 0.5f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, 540, 0.5f);
+    EXPECT_TRUE(Input::GetMouseButton(0));  // the first touch is the primary pointer
+    e.type = SDL_FINGERUP;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST(DesktopSound, WithoutASoundCardTheOutputFallsBackToSilence) {
+    REQUIRE_DISPLAY();
+    Headless app;
+    desktop::BackendOptions o;
+    o.fixedDelta = 1.0f / 60.0f;
+    o.unpaced = true;
+    desktop::Backend backend(app.engine(), o);
+    EXPECT_STRNE(backend.audioDriver(), "none");  // a real device, else SDL's silent dummy driver
+    auto* src = GameObject::Create("Music")->AddComponent<AudioSource>();
+    src->SetClip(AudioClip::FromFloat("tone", 22050, std::vector<float>(22050, 0.2f)));
+    src->Play();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(backend.RunFrame());
 }
 
 TEST(DesktopProgram, WritesAScreenshotOfTheRequestedSizeAndQuits) {
