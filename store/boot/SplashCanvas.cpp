@@ -1,6 +1,7 @@
 #include "store/boot/SplashCanvas.h"
 
 #include "framework/persistence/TrackingPermissionTaker.h"
+#include "monetization/kit/PyxMonetizationEntry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/Targets.h"
 #include "store/boot/SplashFinishedSignal.h"
@@ -8,28 +9,15 @@
 namespace LumaroSimulator::Scripts::Runtime::SplashModule {
 
 namespace {
-#if __has_include("monetization/kit/PyxMonetizationEntry.h")
-}  // namespace
-}  // namespace LumaroSimulator::Scripts::Runtime::SplashModule
-#include "monetization/kit/PyxMonetizationEntry.h"
-namespace LumaroSimulator::Scripts::Runtime::SplashModule {
-namespace {
 using PyxMonetization::Scripts::Runtime::PyxMonetizationEntry;
-#define LUMARO_HAS_KIT 1
-#endif
 
 // The kit runs the callback at once when the policy was accepted before.
-#ifdef LUMARO_HAS_KIT
 std::uint64_t SubscribeToPolicyAccepted(std::function<void()> callback) {
     return PyxMonetizationEntry::OnPolicyAcceptedEvent += std::move(callback);
 }
 void UnsubscribeFromPolicyAccepted(std::uint64_t token) {
     if (token != 0) PyxMonetizationEntry::OnPolicyAcceptedEvent -= token;
 }
-#else
-std::uint64_t SubscribeToPolicyAccepted(std::function<void()>) { return 0; }
-void UnsubscribeFromPolicyAccepted(std::uint64_t) {}
-#endif
 }  // namespace
 
 void SplashCanvas::Construct(std::shared_ptr<ObserverModule::SignalTransceiver> signalTransceiver) {
