@@ -4,7 +4,9 @@
 #include "framework/injection/KorvelInjectorInitializer.h"
 #include "platform/engine/camera/Camera.h"
 #include "store/boot/AppInstaller.h"
+#include "store/boot/NpcCustomerSceneInstaller.h"
 #include "store/boot/SceneInstaller.h"
+#include "store/boot/scene/HudBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
 #include "store/player/PlayerCamera.h"
@@ -42,6 +44,7 @@ void BuildStoreScene(engine::Scene&) {
     BuildCustomerRoutes(b);
     BuildNavigation(b);
     BuildPlayer(b);
+    HudObjects hud = BuildHud();
 
     auto* eye = b.Find("PlayerCamera");
     auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();
@@ -50,9 +53,11 @@ void BuildStoreScene(engine::Scene&) {
     auto* sceneContextObject = engine::GameObject::Create("SceneContext");
     auto* sceneInstaller = sceneContextObject->AddComponent<Installer::SceneInstaller>();
     sceneInstaller->SetPlayerCamera(playerCamera);
+    auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
+    customerInstaller->SetUIWarningScreen(hud.warningScreen);
     auto* sceneContext = sceneContextObject->AddComponent<Context>();
     sceneContext->SetContextType(ContextType::Scene);
-    sceneContext->SetInstallers({sceneInstaller});
+    sceneContext->SetInstallers({sceneInstaller, customerInstaller});
 }
 
 engine::Scene& LoadStoreScene(engine::Engine& engine) {

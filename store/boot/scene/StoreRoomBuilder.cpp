@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/rendering/Mesh.h"
 #include "store/boot/scene/SceneBuilder.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
@@ -73,6 +74,9 @@ void BuildStoreRoom(SceneBuilder& b) {
             {0.35f, 0.25f, 0.30f}, "GroundInStore", false);
     b.Block(root, "Trim", {fc.x, h - 0.1f, z0 + 0.02f}, {fs.x, 0.2f, 0.04f}, trim, "Default", false);
     b.Block(root, "Ceiling", {fc.x, h + 0.05f, fc.z}, {fs.x + 2 * t, 0.1f, fs.z + 2 * t}, {0.97f, 0.96f, 0.95f});
+
+    // The room is lit as if by its own lamps: the shell casts no shadow into it.
+    for (auto* r : root->GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetCastShadows(false);
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::StoreScene
