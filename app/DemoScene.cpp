@@ -10,6 +10,12 @@
 #include "platform/engine/rendering/Mesh.h"
 #include "platform/engine/rendering/Outline.h"
 #include "platform/engine/rendering/SpriteRenderer.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Joystick.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
 
 namespace app {
 namespace {
@@ -49,6 +55,92 @@ std::shared_ptr<engine::Sprite> SignSprite() {
     return engine::Sprite::Create("DemoSign", tex, engine::Rect(0, 0, 64, 32));
 }
 
+namespace ui = engine::ui;
+
+// A rect anchored to a corner of its parent (pivot there too), at an offset in pixels.
+ui::RectTransform* Place(engine::GameObject* o, engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size) {
+    auto* rt = ui::RequireRect(o);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(offset);
+    return rt;
+}
+
+ui::Text* AddText(engine::GameObject* parent, const std::string& name, const std::string& text, float size, engine::Vector2 offset,
+                  engine::Vector2 box) {
+    auto* o = ui::CreateUIObject(name, parent);
+    Place(o, {0, 1}, offset, box);
+    auto* t = o->AddComponent<ui::Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetRaycastTarget(false);
+    return t;
+}
+
+// Escape closes the panel.
+class DemoPanel : public engine::Component {
+public:
+    void Update() override {
+        if (engine::Controls::Current().escapePressed()) gameObject()->SetActive(false);
+    }
+};
+
+void BuildDemoUi() {
+    engine::Engine::Current().Service<ui::EventSystem>();
+    auto* root = ui::CreateUIObject("Hud");
+    root->AddComponent<ui::Canvas>();
+    root->AddComponent<ui::GraphicRaycaster>();
+
+    auto* panel = ui::CreateUIObject("Panel", root);
+    Place(panel, {0, 1}, {24, -24}, {470, 250});
+    panel->AddComponent<ui::Image>()->SetColor(Color(0.08f, 0.10f, 0.16f, 0.82f));
+    panel->AddComponent<DemoPanel>();
+    AddText(panel, "Title", "<b>Lumaro Simulator</b>", 34, {20, -16}, {430, 44})->SetColor(Color(1, 0.84f, 0.31f, 1));
+    AddText(panel, "Help",
+            "<b>W A S D</b> or arrows: walk\n<color=#8FD3FF>Right mouse</color> drag: look\n<b>Space</b>: jump   <b>Esc</b>: close",
+            22, {20, -70}, {430, 100});
+
+    auto* button = ui::CreateUIObject("Panel Button", panel);
+    Place(button, {0, 0}, {20, 18}, {170, 48});
+    button->AddComponent<ui::Image>()->SetColor(Color(0.24f, 0.62f, 0.38f, 1));
+    button->AddComponent<ui::Button>()->onClick.AddListener([panel] {
+        engine::Log::Info("demo: the panel was closed");
+        panel->SetActive(false);
+    });
+    auto* label = AddText(button, "Label", "Close", 24, {0, 0}, {170, 48});
+    label->SetAlignment(ui::TextAnchor::MiddleCenter);
+    ui::RequireRect(label->gameObject())->SetPivot({0, 1});
+    ui::RequireRect(label->gameObject())->SetAnchoredPosition({0, 0});
+
+    // A clock ring: a radial fill over a grey disc.
+    auto* ringBack = ui::CreateUIObject("Ring Back", panel);
+    Place(ringBack, {1, 0}, {-24, 14}, {56, 56});
+    auto* back = ringBack->AddComponent<ui::Image>();
+    back->SetColor(Color(0.3f, 0.3f, 0.35f, 1));
+    auto* ring = ui::CreateUIObject("Ring", ringBack);
+    Place(ring, {0, 0}, {0, 0}, {56, 56});
+    auto* fill = ring->AddComponent<ui::Image>();
+    fill->SetColor(Color(1, 0.84f, 0.31f, 1));
+    fill->SetType(ui::ImageType::Filled);
+    fill->SetFillMethod(ui::FillMethod::Radial360);
+    fill->SetFillAmount(0.65f);
+
+    // The move stick: appears where a finger or the mouse lands in the lower left.
+    auto* area = ui::CreateUIObject("Move Joystick", root);
+    Place(area, {0, 0}, {0, 0}, {420, 320});
+    area->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.0f));
+    auto* stick = area->AddComponent<ui::FloatingJoystick>();
+    auto* bg = ui::CreateUIObject("Background", area);
+    Place(bg, {0.5f, 0.5f}, {0, 0}, {160, 160});
+    bg->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.25f));
+    auto* handle = ui::CreateUIObject("Handle", bg);
+    Place(handle, {0.5f, 0.5f}, {0, 0}, {70, 70});
+    handle->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.6f));
+    stick->SetBackground(ui::RequireRect(bg));
+    stick->SetHandle(ui::RequireRect(handle));
+}
+
 }  // namespace
 
 void DemoPlayer::Update() {
@@ -61,6 +153,7 @@ void DemoPlayer::Update() {
     if (auto* head = gameObject()->FindChild("Main Camera")) head->transform().SetLocalEulerAngles({_pitch, 0, 0});
 
     engine::Vector2 m = controls.moveAxis();
+    if (auto* stick = engine::Engine::Current().FindFirst<ui::FloatingJoystick>(); stick && stick->IsHeld()) m = stick->Direction();
     engine::Vector3 p = transform().position() + (transform().forward() * m.y + transform().right() * m.x) * SPEED * dt;
     if (controls.jumpPressed() && p.y <= 0.0f) _vy = 4.5f;
     _vy -= 9.81f * dt;
@@ -126,6 +219,8 @@ void BuildDemoScene(engine::Scene&) {
     auto* cam = engine::GameObject::Create("Main Camera", player);
     cam->transform().SetLocalPosition({0, 1.6f, 0});
     cam->AddComponent<engine::Camera>()->SetMain(true);
+
+    BuildDemoUi();
 }
 
 }  // namespace app

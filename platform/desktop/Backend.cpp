@@ -15,8 +15,10 @@
 #include "platform/desktop/InputMapper.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/SoundMixer.h"
+#include "platform/desktop/UiRenderer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/controls/Controls.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Screen.h"
 
 namespace desktop {
@@ -79,6 +81,7 @@ struct Backend::Impl {
     SDL_GLContext gl = nullptr;
     std::unique_ptr<GpuResources> gpu;
     std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<InputMapper> input;
     std::unique_ptr<SoundOutput> sound;
     Offscreen offscreen;
@@ -135,8 +138,13 @@ Backend::Backend(engine::Engine& engine, BackendOptions options) : _engine(engin
                       reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     im.gpu = std::make_unique<GpuResources>();
     im.scene = std::make_unique<SceneRenderer>(*im.gpu);
+    im.ui = std::make_unique<UiRenderer>(*im.gpu);
     im.input = std::make_unique<InputMapper>(engine);
-    engine.Service<engine::Controls>();
+    // A drag that starts on UI (a joystick, a panel) is not a look.
+    engine.Service<engine::Controls>().SetPointerOverUiQuery([&engine](engine::Vector2 p) {
+        auto* events = engine.FindService<engine::ui::EventSystem>();
+        return events && !events->RaycastAll(p).empty();
+    });
     if (options.audio) im.sound = std::make_unique<SoundOutput>();
     im.UpdateSizes(engine);
 
@@ -151,14 +159,16 @@ Backend::Backend(engine::Engine& engine, BackendOptions options) : _engine(engin
         glBindFramebuffer(GL_FRAMEBUFFER, m.offscreen.fbo);
         CameraView view;
         if (ResolveCamera(_engine, static_cast<float>(w) / static_cast<float>(h), view))
-            m.scene->Render(_engine, view, rw, rh);
+            m.scene->Render(_engine, view, rw, rh, [&](const CameraView& v) {
+                m.ui->DrawWorldSpace(_engine, v.projection * v.view, rw, rh);
+            });
         else
             m.scene->ClearToSky(_engine, rw, rh);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.offscreen.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, rw, rh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, (rw == w && rh == h) ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
+        m.ui->DrawScreenSpace(_engine, w, h);
         if (++m.frames % 600 == 0) m.gpu->Prune();
     }, 0);
 }
@@ -168,6 +178,7 @@ Backend::~Backend() {
     _engine.RemoveFrameHook(im.renderHook);
     im.sound.reset();
     im.offscreen.Release();
+    im.ui.reset();
     im.scene.reset();
     im.gpu.reset();
     if (im.gl) SDL_GL_DeleteContext(im.gl);

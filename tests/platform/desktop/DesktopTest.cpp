@@ -16,6 +16,10 @@
 #include "platform/desktop/Backend.h"
 #include "platform/engine/Headless.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/camera/Camera.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/ui/Selectable.h"
 
 using namespace engine;
 
@@ -99,6 +103,21 @@ protected:
         if (type == SDL_WINDOWEVENT) e.window.event = windowEvent;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
+    static void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
     static void PushKey(SDL_Scancode sc, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -127,6 +146,66 @@ TEST_F(DesktopTest, DemoSceneDrawsLitShapesOverTheSky) {
     EXPECT_GT(DifferentShare(img, 560, 330, 720, 480, sky), 0.5);
     // The floor fills the bottom.
     EXPECT_GT(DifferentShare(img, 0, 650, 1280, 720, sky), 0.9);
+    // The panel's title is drawn in its yellow over the dark panel.
+    int yellow = 0;
+    for (int y = 44; y < 76; ++y)
+        for (int x = 44; x < 320; ++x) {
+            Rgb p = At(img, x, y);
+            if (p.r > 200 && p.g > 170 && p.b < 140) ++yellow;
+        }
+    EXPECT_GT(yellow, 500);
+    EXPECT_GT(DifferentShare(img, 44, 44, 320, 76, clear), 0.95);
+
+    // At half render scale the 3D view is still drawn up to the whole window, under
+    // the full-resolution UI.
+    app.engine().Service<RenderSettings>().SetRenderScale(0.5f);
+    Frames(1);
+    auto half = Capture();
+    ASSERT_EQ(half.width, 1280);
+    ASSERT_EQ(half.height, 720);
+    double black = 1.0 - DifferentShare(half, 0, 0, 1280, 720, clear);
+    EXPECT_LT(black, 0.001);
+    long diff = 0;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4 * 97) diff += std::abs(img.rgba[i] - half.rgba[i]) + std::abs(img.rgba[i + 2] - half.rgba[i + 2]);
+    EXPECT_LT(static_cast<double>(diff) / (img.rgba.size() / (4 * 97)), 12.0);  // the same picture, softer
+    EXPECT_EQ(At(half, 100, 60).r, At(img, 100, 60).r);  // UI pixels stay sharp
+}
+
+TEST_F(DesktopTest, MouseClickReachesTheButtonListener) {
+    REQUIRE_DISPLAY();
+    app.engine().LoadScene("Demo", app::BuildDemoScene);
+    Frames(2);
+    GameObject* button = app.engine().FindObject("Panel Button");
+    ASSERT_TRUE(button);
+    int clicks = 0;
+    button->GetComponent<ui::Button>()->onClick.AddListener([&] { ++clicks; });
+    // The button sits 20 px in from the panel's left and 18 px up from its bottom (24 + 250 px from the top).
+    PushMouse(SDL_MOUSEMOTION, 120, 230);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 120, 230);
+    Frames(2);
+    PushMouse(SDL_MOUSEBUTTONUP, 120, 230);
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(app.engine().FindObject("Panel"));  // the demo's listener closed it
+
+    // A click beside the UI reaches no button.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 900, 600);
+    Frames(1);
+    PushMouse(SDL_MOUSEBUTTONUP, 900, 600);
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DesktopTest, EscapeClosesTheDemoPanel) {
+    REQUIRE_DISPLAY();
+    app.engine().LoadScene("Demo", app::BuildDemoScene);
+    Frames(2);
+    ASSERT_TRUE(app.engine().FindObject("Panel"));
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    Frames(2);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    Frames(1);
+    EXPECT_FALSE(app.engine().FindObject("Panel"));
 }
 
 TEST_F(DesktopTest, HoldingWWalksTheDemoPlayerForward) {
@@ -174,6 +253,42 @@ TEST_F(DesktopTest, WindowEventsRaiseFocusAndPauseAndClosingQuitsInOrder) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("written before teardown"), std::string::npos);
     EXPECT_FALSE(backend->RunFrame());
+}
+
+TEST_F(DesktopTest, FingersBecomeTouchesInPixelsFromTheBottomLeft) {
+    REQUIRE_DISPLAY();
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.25f;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_NEAR(Input::GetTouch(0).position.x, 320, 0.5f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, 540, 0.5f);
+    EXPECT_TRUE(Input::GetMouseButton(0));  // the first touch is the primary pointer
+    e.type = SDL_FINGERUP;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST(DesktopSound, WithoutASoundCardTheOutputFallsBackToSilence) {
+    REQUIRE_DISPLAY();
+    Headless app;
+    desktop::BackendOptions o;
+    o.fixedDelta = 1.0f / 60.0f;
+    o.unpaced = true;
+    desktop::Backend backend(app.engine(), o);
+    EXPECT_STRNE(backend.audioDriver(), "none");  // a real device, else SDL's silent dummy driver
+    auto* src = GameObject::Create("Music")->AddComponent<AudioSource>();
+    src->SetClip(AudioClip::FromFloat("tone", 22050, std::vector<float>(22050, 0.2f)));
+    src->Play();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(backend.RunFrame());
 }
 
 TEST(DesktopProgram, WritesAScreenshotOfTheRequestedSizeAndQuits) {
