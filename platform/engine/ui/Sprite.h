@@ -83,6 +83,9 @@ public:
     void SetColor(const std::string& p, const Color& c) { _colors[p] = c; }
     Color GetColor(const std::string& p) const;  // white when absent
     const std::map<std::string, float>& floats() const { return _floats; }
+    // The main texture (none by default); 3D renderers draw it under the colour.
+    const std::shared_ptr<Texture2D>& mainTexture() const { return _mainTexture; }
+    void SetMainTexture(std::shared_ptr<Texture2D> t) { _mainTexture = std::move(t); }
 
     // "GrayScaleMaterial": shader "UI/GrayScale"; its "_EffectAmount" is the colour
     // saturation, 1 = full colour, 0 = grey.
@@ -93,6 +96,7 @@ private:
     std::string _name;
     std::map<std::string, float> _floats;
     std::map<std::string, Color> _colors;
+    std::shared_ptr<Texture2D> _mainTexture;
 };
 
 }  // namespace engine

@@ -1,0 +1,94 @@
+#include "app/Run.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/DemoScene.h"
+#include "platform/desktop/Backend.h"
+#include "platform/engine/Engine.h"
+
+namespace app {
+namespace {
+
+engine::EngineConfig ConfigFor(const Options& o) {
+    engine::EngineConfig cfg;
+    cfg.dataDir = o.dataDir;
+    cfg.seed = o.seed;
+    return cfg;
+}
+
+void LogQuit(engine::Engine& eng) {
+    engine::Log::Info("lumaro: quit after " + std::to_string(eng.FrameCount()) + " frames, " + std::to_string(eng.time()) +
+                      " s of game time");
+}
+
+}  // namespace
+
+int RunHeadless(const Options& o) {
+    engine::Engine eng(ConfigFor(o));
+    double seconds = o.seconds.value_or(10.0);
+    const float dt = eng.fixedDeltaTime();
+    long frames = o.frames ? *o.frames : static_cast<long>(seconds / dt + 0.5);
+
+    engine::Log::Info("lumaro: headless run, " + std::to_string(frames) + " frames, data in " + o.dataDir);
+    eng.LoadScene("Demo", BuildDemoScene);
+    for (long i = 0; i < frames && !eng.QuitRequested(); ++i) eng.Step(dt);
+    eng.Quit();
+    LogQuit(eng);
+    return 0;
+}
+
+int RunDesktop(const Options& o) {
+    engine::Engine eng(ConfigFor(o));
+    desktop::BackendOptions bo;
+    bo.width = o.windowWidth;
+    bo.height = o.windowHeight;
+    bo.fullscreen = o.fullscreen;
+    desktop::Backend backend(eng, bo);
+    engine::Log::Info("lumaro: desktop run, " + std::to_string(backend.drawableWidth()) + "x" +
+                      std::to_string(backend.drawableHeight()) + ", sound " + backend.audioDriver() + ", data in " + o.dataDir);
+    eng.LoadScene("Demo", BuildDemoScene);
+
+    long frames = 0;
+    bool captured = false;
+    auto finished = [&] {
+        if (o.frames && frames >= *o.frames) return true;
+        return o.seconds && eng.unscaledTime() >= *o.seconds;
+    };
+    while (!eng.QuitRequested() && !finished()) {
+        // The last frame is the one kept for the screenshot.
+        bool last = (o.frames && frames + 1 >= *o.frames) || (o.seconds && eng.unscaledTime() + 1e-9 >= *o.seconds);
+        if (last && !o.screenshot.empty()) backend.CaptureNextFrame();
+        if (!backend.RunFrame()) break;
+        ++frames;
+        if (last && !o.screenshot.empty()) {
+            captured = backend.SavePng(o.screenshot);
+            if (captured) engine::Log::Info("lumaro: screenshot written to " + o.screenshot);
+        }
+        if (last) break;
+    }
+    if (!o.screenshot.empty() && !captured && !backend.windowClosed()) {
+        backend.CaptureNextFrame();
+        backend.RunFrame();
+        captured = backend.SavePng(o.screenshot);
+    }
+    eng.Quit();
+    LogQuit(eng);
+    return !o.screenshot.empty() && !captured ? 1 : 0;
+}
+
+int Run(const Options& o) {
+    if (!o.headless && desktop::DisplayAvailable()) {
+        try {
+            return RunDesktop(o);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("lumaro: no window (") + e.what() + "), running headless");
+        }
+    } else if (!o.screenshot.empty()) {
+        engine::Log::Warning("lumaro: --screenshot needs a display; running headless without it");
+    }
+    return RunHeadless(o);
+}
+
+}  // namespace app

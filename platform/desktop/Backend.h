@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace desktop {
+
+// Whether a window can be opened: DISPLAY or WAYLAND_DISPLAY is set and the video
+// system starts.
+bool DisplayAvailable();
+
+struct BackendOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool hidden = false;  // no window shown (tests); drawing works the same
+    std::string title = "Lumaro Simulator";
+    // 0: real elapsed time per frame; above 0: this fixed step (tests, benchmarks).
+    float fixedDelta = 0;
+    // No frame pacing and no vsync (tests, benchmarks).
+    bool unpaced = false;
+    bool audio = true;
+};
+
+struct FrameImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // top row first
+};
+
+// The desktop backend: an SDL2 window with an OpenGL 3.3 core context, the 3D and UI
+// renderers, input mapping, sound output and window events, driving one engine.
+class Backend {
+public:
+    Backend(engine::Engine& engine, BackendOptions options);
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // Handles the pending window and input events, steps the engine, draws and
+    // presents. False once the window was closed (the engine has then quit).
+    bool RunFrame();
+    // Keeps the next presented frame's pixels (see lastCapture).
+    void CaptureNextFrame() { _captureNext = true; }
+    const FrameImage& lastCapture() const { return _capture; }
+    // Writes the last captured frame as a PNG; false (and a log line) on failure.
+    bool SavePng(const std::string& path) const;
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+    // Milliseconds of the last frame's work (events, engine step, drawing, present),
+    // pacing excluded.
+    double lastFrameMs() const { return _lastFrameMs; }
+    bool windowClosed() const { return _closed; }
+    const char* audioDriver() const;
+
+    struct Impl;
+
+private:
+    engine::Engine& _engine;
+    std::unique_ptr<Impl> _impl;
+    FrameImage _capture;
+    bool _captureNext = false;
+    bool _closed = false;
+    double _lastFrameMs = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,99 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "monetization/kit/PyxKit.h"
+#include "monetization/kit/PyxMonetizationData.h"
+#include "monetization/kit/PyxMonetizationEntry.h"
+#include "platform/engine/Headless.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/Resources.h"
+#include "platform/sdk/Simulation.h"
+
+namespace kittest {
+
+using namespace PyxMonetization::Scripts::Runtime;
+
+// The SDK event log, one JSON object per line; a line that is not JSON fails the test.
+inline std::vector<nlohmann::json> ReadEvents(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<nlohmann::json> out;
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+        if (nlohmann::json::accept(line)) out.push_back(nlohmann::json::parse(line));
+    }
+    return out;
+}
+
+inline std::vector<nlohmann::json> Ops(const std::vector<nlohmann::json>& events, const std::string& sdkName, const std::string& op) {
+    std::vector<nlohmann::json> out;
+    for (auto& e : events)
+        if (e["sdk"] == sdkName && e["op"] == op) out.push_back(e);
+    return out;
+}
+
+// A headless engine, its simulated SDKs and a fresh kit root per test.
+struct KitFixture : ::testing::Test {
+    engine::Headless headless;
+    sdk::Simulation& sim = headless.engine().Service<sdk::Simulation>();
+    engine::LogCapture log;
+
+    KitFixture() {
+        engine::Log::SetEcho(false);
+        sim.SetScenario(Quick());
+        sim.SetDeviceMemoryMb(4096);
+        PyxKit::Create();
+    }
+    ~KitFixture() override {
+        PyxKit::Reset();
+        engine::Log::SetEcho(true);
+    }
+
+    // Whole-frame latencies, callbacks on the main thread, 1 s views.
+    static sdk::Scenario Quick(sdk::Delivery delivery = sdk::Delivery::MainThread) {
+        sdk::Scenario s;
+        s.delivery = delivery;
+        s.deviceMemoryMb = 4096;
+        for (auto* n : {&s.applovin, &s.admob}) {
+            n->initLatencySeconds = 0;
+            for (auto k : {sdk::AdKind::Rewarded, sdk::AdKind::Interstitial, sdk::AdKind::AppOpen, sdk::AdKind::Banner}) {
+                auto& f = n->Format(k);
+                f.latencySeconds = 0;
+                f.showSeconds = 1.0;
+            }
+        }
+        s.consent.latencySeconds = 0;
+        s.firebase.initLatencySeconds = 0;
+        s.adjust.initLatencySeconds = 0;
+        return s;
+    }
+
+    static PyxMonetizationData Config(int interstitialTimer = 0, int appOpenTimer = 0) {
+        auto d = PyxMonetizationData::FromJsonText(*engine::Resources::LoadText(PyxMonetizationData::RESOURCE));
+        d.interstitialTimer = interstitialTimer;
+        d.appOpenTimer = appOpenTimer;
+        return d;
+    }
+    void UseConfig(const PyxMonetizationData& d) {
+        engine::Resources::RegisterAsset<PyxMonetizationData>(PyxMonetizationData::RESOURCE, [d] { return std::make_shared<PyxMonetizationData>(d); });
+    }
+    void AcceptPolicyEarlier() {
+        engine::Preferences::Game().SetInt("PrivacyPolicy", 1);
+    }
+    // The entry as the engine runs it, then frames until the networks are ready.
+    void StartKit(int frames = 3) {
+        PyxMonetizationEntry::OnGameInitialized();
+        headless.RunFrames(frames);
+    }
+    std::vector<nlohmann::json> Events() { return ReadEvents(sim.EventLogPath()); }
+    std::vector<nlohmann::json> Ops(const std::string& sdkName, const std::string& op) { return kittest::Ops(Events(), sdkName, op); }
+    std::size_t Count(const std::string& sdkName, const std::string& op) { return Ops(sdkName, op).size(); }
+};
+
+}  // namespace kittest

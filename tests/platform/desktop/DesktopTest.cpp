@@ -1,0 +1,319 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "app/DemoScene.h"
+#include "platform/desktop/Backend.h"
+#include "platform/engine/Headless.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/camera/Camera.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/ui/Selectable.h"
+
+using namespace engine;
+
+namespace {
+
+bool HaveDisplay() {
+    static const bool ok = desktop::DisplayAvailable();
+    return ok;
+}
+
+#define REQUIRE_DISPLAY() \
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)"
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const desktop::FrameImage& img, int x, int y) {
+    const auto* p = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+// Share of pixels in a region that differ from a colour by more than a little.
+double DifferentShare(const desktop::FrameImage& img, int x0, int y0, int x1, int y1, Rgb c) {
+    int diff = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Rgb p = At(img, x, y);
+            ++all;
+            if (std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) > 24) ++diff;
+        }
+    return all ? static_cast<double>(diff) / all : 0;
+}
+
+std::size_t DistinctColours(const desktop::FrameImage& img) {
+    std::set<int> seen;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4 * 7) seen.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+    return seen.size();
+}
+
+// Records the engine callbacks in the order they arrive.
+class Recorder : public Component {
+public:
+    static std::vector<std::string>& Log() {
+        static std::vector<std::string> log;
+        return log;
+    }
+    void OnApplicationFocus(bool f) override { Log().push_back(f ? "focus" : "unfocus"); }
+    void OnApplicationPause(bool p) override {
+        Log().push_back(p ? "pause" : "resume");
+        if (p) Preferences::SetString("quit.check", "written before teardown");
+    }
+    void OnDestroy() override { Log().push_back("destroy"); }
+};
+
+class DesktopTest : public ::testing::Test {
+protected:
+    Headless app;
+    std::unique_ptr<desktop::Backend> backend;
+
+    void SetUp() override {
+        if (!HaveDisplay()) return;
+        desktop::BackendOptions o;
+        o.fixedDelta = 1.0f / 60.0f;
+        o.unpaced = true;
+        o.audio = false;
+        backend = std::make_unique<desktop::Backend>(app.engine(), o);
+    }
+    void TearDown() override { backend.reset(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(backend->RunFrame());
+    }
+    desktop::FrameImage Capture() {
+        backend->CaptureNextFrame();
+        backend->RunFrame();
+        return backend->lastCapture();
+    }
+    static void Push(Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_WINDOWEVENT) e.window.event = windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void PushKey(SDL_Scancode sc, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = sc;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+};
+
+TEST_F(DesktopTest, DemoSceneDrawsLitShapesOverTheSky) {
+    REQUIRE_DISPLAY();
+    EXPECT_EQ(backend->drawableWidth(), 1280);
+    EXPECT_EQ(backend->drawableHeight(), 720);
+    app.engine().LoadScene("Demo", app::BuildDemoScene);
+    Frames(5);
+    auto img = Capture();
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    ASSERT_EQ(img.rgba.size(), 1280u * 720u * 4u);
+    EXPECT_GT(DistinctColours(img), 50u);
+    const Rgb clear{0, 0, 0};
+    Rgb sky = At(img, 640, 20);
+    EXPECT_GT(sky.b, sky.r);  // blue at the top
+    // The shapes in the middle of the view are neither the clear colour nor the sky.
+    EXPECT_GT(DifferentShare(img, 560, 330, 720, 480, clear), 0.95);
+    EXPECT_GT(DifferentShare(img, 560, 330, 720, 480, sky), 0.5);
+    // The floor fills the bottom.
+    EXPECT_GT(DifferentShare(img, 0, 650, 1280, 720, sky), 0.9);
+    // The panel's title is drawn in its yellow over the dark panel.
+    int yellow = 0;
+    for (int y = 44; y < 76; ++y)
+        for (int x = 44; x < 320; ++x) {
+            Rgb p = At(img, x, y);
+            if (p.r > 200 && p.g > 170 && p.b < 140) ++yellow;
+        }
+    EXPECT_GT(yellow, 500);
+    EXPECT_GT(DifferentShare(img, 44, 44, 320, 76, clear), 0.95);
+
+    // At half render scale the 3D view is still drawn up to the whole window, under
+    // the full-resolution UI.
+    app.engine().Service<RenderSettings>().SetRenderScale(0.5f);
+    Frames(1);
+    auto half = Capture();
+    ASSERT_EQ(half.width, 1280);
+    ASSERT_EQ(half.height, 720);
+    double black = 1.0 - DifferentShare(half, 0, 0, 1280, 720, clear);
+    EXPECT_LT(black, 0.001);
+    long diff = 0;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4 * 97) diff += std::abs(img.rgba[i] - half.rgba[i]) + std::abs(img.rgba[i + 2] - half.rgba[i + 2]);
+    EXPECT_LT(static_cast<double>(diff) / (img.rgba.size() / (4 * 97)), 12.0);  // the same picture, softer
+    EXPECT_EQ(At(half, 100, 60).r, At(img, 100, 60).r);  // UI pixels stay sharp
+}
+
+TEST_F(DesktopTest, MouseClickReachesTheButtonListener) {
+    REQUIRE_DISPLAY();
+    app.engine().LoadScene("Demo", app::BuildDemoScene);
+    Frames(2);
+    GameObject* button = app.engine().FindObject("Panel Button");
+    ASSERT_TRUE(button);
+    int clicks = 0;
+    button->GetComponent<ui::Button>()->onClick.AddListener([&] { ++clicks; });
+    // The button sits 20 px in from the panel's left and 18 px up from its bottom (24 + 250 px from the top).
+    PushMouse(SDL_MOUSEMOTION, 120, 230);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 120, 230);
+    Frames(2);
+    PushMouse(SDL_MOUSEBUTTONUP, 120, 230);
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(app.engine().FindObject("Panel"));  // the demo's listener closed it
+
+    // A click beside the UI reaches no button.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 900, 600);
+    Frames(1);
+    PushMouse(SDL_MOUSEBUTTONUP, 900, 600);
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DesktopTest, EscapeClosesTheDemoPanel) {
+    REQUIRE_DISPLAY();
+    app.engine().LoadScene("Demo", app::BuildDemoScene);
+    Frames(2);
+    ASSERT_TRUE(app.engine().FindObject("Panel"));
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    Frames(2);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    Frames(1);
+    EXPECT_FALSE(app.engine().FindObject("Panel"));
+}
+
+TEST_F(DesktopTest, HoldingWWalksTheDemoPlayerForward) {
+    REQUIRE_DISPLAY();
+    app.engine().LoadScene("Demo", app::BuildDemoScene);
+    Frames(3);
+    GameObject* player = app.engine().FindObject("Player");
+    ASSERT_TRUE(player);
+    const Vector3 start = player->transform().position();
+    PushKey(SDL_SCANCODE_W, true);
+    Frames(31);
+    const Vector3 moved = player->transform().position();
+    EXPECT_NEAR(moved.z - start.z, app::DemoPlayer::SPEED * 30 / 60.0f, 0.11f);
+    EXPECT_NEAR(moved.x, start.x, 1e-4f);
+    PushKey(SDL_SCANCODE_W, false);
+    Frames(2);
+    const Vector3 stopped = player->transform().position();
+    Frames(10);
+    EXPECT_EQ(player->transform().position(), stopped);
+}
+
+TEST_F(DesktopTest, WindowEventsRaiseFocusAndPauseAndClosingQuitsInOrder) {
+    REQUIRE_DISPLAY();
+    Recorder::Log().clear();
+    GameObject::Create("Rec")->AddComponent<Recorder>();
+    Frames(1);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    Frames(1);
+    EXPECT_TRUE(app.engine().IsPaused());
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    Frames(1);
+    EXPECT_FALSE(app.engine().IsPaused());
+    EXPECT_EQ(Recorder::Log(), (std::vector<std::string>{"unfocus", "focus", "pause", "resume"}));
+
+    Recorder::Log().clear();
+    const std::string prefs = app.engine().GamePreferences().FilePath();
+    Push(SDL_QUIT);
+    EXPECT_FALSE(backend->RunFrame());
+    EXPECT_TRUE(backend->windowClosed());
+    EXPECT_TRUE(app.engine().HasQuit());
+    EXPECT_EQ(Recorder::Log(), (std::vector<std::string>{"unfocus", "pause", "destroy"}));
+    std::ifstream in(prefs);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("written before teardown"), std::string::npos);
+    EXPECT_FALSE(backend->RunFrame());
+}
+
+TEST_F(DesktopTest, FingersBecomeTouchesInPixelsFromTheBottomLeft) {
+    REQUIRE_DISPLAY();
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.25f;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_NEAR(Input::GetTouch(0).position.x, 320, 0.5f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, 540, 0.5f);
+    EXPECT_TRUE(Input::GetMouseButton(0));  // the first touch is the primary pointer
+    e.type = SDL_FINGERUP;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST(DesktopSound, WithoutASoundCardTheOutputFallsBackToSilence) {
+    REQUIRE_DISPLAY();
+    Headless app;
+    desktop::BackendOptions o;
+    o.fixedDelta = 1.0f / 60.0f;
+    o.unpaced = true;
+    desktop::Backend backend(app.engine(), o);
+    EXPECT_STRNE(backend.audioDriver(), "none");  // a real device, else SDL's silent dummy driver
+    auto* src = GameObject::Create("Music")->AddComponent<AudioSource>();
+    src->SetClip(AudioClip::FromFloat("tone", 22050, std::vector<float>(22050, 0.2f)));
+    src->Play();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(backend.RunFrame());
+}
+
+TEST(DesktopProgram, WritesAScreenshotOfTheRequestedSizeAndQuits) {
+    REQUIRE_DISPLAY();
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("lumaro-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path shot = dir / "shot.png";
+    std::string cmd = std::string(LUMARO_EXE) + " --window 640x360 --frames 4 --data-dir '" + (dir / "data").string() +
+                      "' --screenshot '" + shot.string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    std::set<int> colours;
+    for (int i = 0; i < w * h; i += 13) colours.insert(px[i * 4] << 16 | px[i * 4 + 1] << 8 | px[i * 4 + 2]);
+    EXPECT_GT(colours.size(), 30u);
+    stbi_image_free(px);
+    std::ifstream log(dir / "log.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("lumaro: desktop run"), std::string::npos) << text;
+    EXPECT_NE(text.find("lumaro: quit after 4 frames"), std::string::npos) << text;
+    fs::remove_all(dir);
+}
+
+}  // namespace
