@@ -8,6 +8,7 @@ namespace app {
 const char* UsageText() {
     return "Usage: lumaro [options]\n"
            "  --headless           run without a window and print what happened\n"
+           "  --demo               start the engine's small demo scene instead of the store\n"
            "  --seconds S          run S seconds of game time, then quit cleanly\n"
            "  --frames N           run N frames, then quit cleanly\n"
            "  --data-dir DIR       persistent data folder (default: $XDG_DATA_HOME/lumaro-simulator,\n"
@@ -61,6 +62,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (a == "--headless") o.headless = true;
+        else if (a == "--demo") o.demo = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--seconds") o.seconds = ToDouble(a, value());
         else if (a == "--frames") o.frames = ToLong(a, value());

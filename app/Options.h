@@ -8,6 +8,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool demo = false;
     bool help = false;
     std::optional<double> seconds;
     std::optional<long> frames;

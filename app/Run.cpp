@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/DemoScene.h"
+#include "store/boot/StoreScene.h"
 #include "platform/desktop/Backend.h"
 #include "platform/engine/Engine.h"
 
@@ -23,6 +24,13 @@ void LogQuit(engine::Engine& eng) {
                       " s of game time");
 }
 
+void LoadFirstScene(engine::Engine& eng, const Options& o) {
+    if (o.demo)
+        eng.LoadScene("Demo", BuildDemoScene);
+    else
+        LumaroSimulator::Scripts::Runtime::StoreScene::LoadStoreScene(eng);
+}
+
 }  // namespace
 
 int RunHeadless(const Options& o) {
@@ -32,7 +40,7 @@ int RunHeadless(const Options& o) {
     long frames = o.frames ? *o.frames : static_cast<long>(seconds / dt + 0.5);
 
     engine::Log::Info("lumaro: headless run, " + std::to_string(frames) + " frames, data in " + o.dataDir);
-    eng.LoadScene("Demo", BuildDemoScene);
+    LoadFirstScene(eng, o);
     for (long i = 0; i < frames && !eng.QuitRequested(); ++i) eng.Step(dt);
     eng.Quit();
     LogQuit(eng);
@@ -48,7 +56,7 @@ int RunDesktop(const Options& o) {
     desktop::Backend backend(eng, bo);
     engine::Log::Info("lumaro: desktop run, " + std::to_string(backend.drawableWidth()) + "x" +
                       std::to_string(backend.drawableHeight()) + ", sound " + backend.audioDriver() + ", data in " + o.dataDir);
-    eng.LoadScene("Demo", BuildDemoScene);
+    LoadFirstScene(eng, o);
 
     long frames = 0;
     bool captured = false;

@@ -91,6 +91,15 @@ public:
     }
 
     std::size_t SubscriptionCount() const { return _eventList.size(); }
+    // The objects subscribed to T, in delivery order (newest first); null for callbacks
+    // not bound to an object.
+    template <class T>
+    std::vector<const void*> SubscriberTargets() const {
+        std::vector<const void*> out;
+        for (auto it = _eventList.rbegin(); it != _eventList.rend(); ++it)
+            if ((*it)->SignalType() == std::type_index(typeid(T))) out.push_back(static_cast<const EventInfo<T>&>(**it).Callback.Target());
+        return out;
+    }
 
 private:
     std::vector<std::shared_ptr<IEventInfo>> _eventList;

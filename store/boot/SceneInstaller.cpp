@@ -1,0 +1,43 @@
+#include "store/boot/SceneInstaller.h"
+
+#include <stdexcept>
+
+#include "framework/injection/IInstaller.h"
+#include "framework/input/Selection.h"
+#include "framework/input/TouchInput.h"
+#include "framework/ticking/TickableController.h"
+#include "framework/ui/ResourcePanelContainer.h"
+#include "framework/ui/ScenePanelContainer.h"
+#include "framework/util/StateController.h"
+#include "store/player/PlayerState.h"
+
+namespace LumaroSimulator::Scripts::Runtime::Installer {
+
+void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
+    using KorvelInjector::LazyType;
+    using KorvelInjector::ScopeType;
+    using KorvelInjector::StaticInstaller;
+
+    // Scene objects, each as the single instance of its own type. The joysticks, the
+    // jump, interaction and shop buttons, the crosshair, the selection controller, the
+    // tutorial canvas, the garbage bin, the signs, the computer and the delivery view
+    // are bound here by their modules, in that order around the camera.
+    if (!_playerCamera) throw std::runtime_error("SceneInstaller: the player camera is not set");
+    container.BindInstance<PlayerModule::PlayerCamera>(_playerCamera.Get());
+
+    // Module installers. The player input installer comes first, the shop, arrow,
+    // level-up, tutorial and badge installers at their places, with their modules.
+    StaticInstaller<TickableModule::TickableInstaller>::Install(container);
+    StaticInstaller<Gameplay::TouchInputModule::TouchInputInstaller>::Install(container);
+    StaticInstaller<Gameplay::UI::SelectionModule::Scripts::Runtime::SelectionInstaller>::Install(container);
+    StaticInstaller<PanelContainer::ResourcePanelInstaller>::Install(container);
+
+    // The scene's controllers, created at once when the container completes. The
+    // interaction, order delivery, placement and restricted-area controllers come
+    // before and around these, and the rack, price, box, banner, day and warning
+    // controllers after, with their modules.
+    container.BindInterfacesAndSelf<UI::Panel::ScenePanelContainer>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<StateController<PlayerModule::PlayerState>>(ScopeType::Single, LazyType::NonLazy);
+}
+
+}  // namespace LumaroSimulator::Scripts::Runtime::Installer

@@ -1,0 +1,22 @@
+#pragma once
+#include "framework/injection/Context.h"
+#include "platform/engine/Handle.h"
+#include "store/player/PlayerCamera.h"
+
+namespace LumaroSimulator::Scripts::Runtime::Installer {
+
+// The scene context's main installer: the scene objects the services need, the
+// module installers, then the scene's controllers, in that order. The order is also
+// the tick order of the bound per-frame services.
+class SceneInstaller : public KorvelInjector::ComponentInstaller {
+public:
+    void Install(KorvelInjector::KorvelContainer& container) override;
+
+    // Scene references, set when the scene is built.
+    void SetPlayerCamera(PlayerModule::PlayerCamera* camera) { _playerCamera = camera; }
+
+private:
+    engine::Handle<PlayerModule::PlayerCamera> _playerCamera;
+};
+
+}  // namespace LumaroSimulator::Scripts::Runtime::Installer

@@ -1,0 +1,68 @@
+#include "store/boot/StoreScene.h"
+
+#include "framework/injection/Context.h"
+#include "framework/injection/KorvelInjectorInitializer.h"
+#include "platform/engine/camera/Camera.h"
+#include "store/boot/AppInstaller.h"
+#include "store/boot/NpcCustomerSceneInstaller.h"
+#include "store/boot/SceneInstaller.h"
+#include "store/boot/scene/HudBuilder.h"
+#include "store/boot/scene/SceneBuilder.h"
+#include "store/boot/scene/StoreLayout.h"
+#include "store/player/PlayerCamera.h"
+
+namespace LumaroSimulator::Scripts::Runtime::StoreScene {
+
+using KorvelInjector::Context;
+using KorvelInjector::ContextType;
+
+void RegisterProjectContext() {
+    engine::Resources::RegisterTemplate(PROJECT_CONTEXT_PATH, [](engine::GameObject& root) {
+        auto* installer = root.AddComponent<Installer::AppInstaller>();
+        auto* context = root.AddComponent<Context>();
+        context->SetContextType(ContextType::Project);
+        context->SetInstallers({installer});
+    });
+}
+
+void BuildStoreScene(engine::Scene&) {
+    StoreLayout layout = StoreLayout::Load();
+    SceneBuilder b(layout);
+
+    auto* injector = engine::GameObject::Create("KorvelInjectorInitializer");
+    injector->AddComponent<KorvelInjector::KorvelInjectorInitializer>()->SetProjectContext(
+        engine::Resources::LoadTemplate<Context>(PROJECT_CONTEXT_PATH));
+
+    BuildLighting(b);
+    BuildStreet(b);
+    BuildStoreRoom(b);
+    BuildCounter(b);
+    BuildComputer(b);
+    BuildOpenAndCloseSigns(b);
+    BuildGarbageBin(b);
+    BuildDeliveryArea(b);
+    BuildCustomerRoutes(b);
+    BuildNavigation(b);
+    BuildPlayer(b);
+    HudObjects hud = BuildHud();
+
+    auto* eye = b.Find("PlayerCamera");
+    auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();
+    playerCamera->SetCamera(eye->GetComponent<engine::Camera>());
+
+    auto* sceneContextObject = engine::GameObject::Create("SceneContext");
+    auto* sceneInstaller = sceneContextObject->AddComponent<Installer::SceneInstaller>();
+    sceneInstaller->SetPlayerCamera(playerCamera);
+    auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
+    customerInstaller->SetUIWarningScreen(hud.warningScreen);
+    auto* sceneContext = sceneContextObject->AddComponent<Context>();
+    sceneContext->SetContextType(ContextType::Scene);
+    sceneContext->SetInstallers({sceneInstaller, customerInstaller});
+}
+
+engine::Scene& LoadStoreScene(engine::Engine& engine) {
+    RegisterProjectContext();
+    return engine.LoadScene(STORE_SCENE_NAME, BuildStoreScene);
+}
+
+}  // namespace LumaroSimulator::Scripts::Runtime::StoreScene

@@ -1,0 +1,59 @@
+#include "store/boot/scene/SceneBuilder.h"
+
+namespace LumaroSimulator::Scripts::Runtime::StoreScene {
+
+// The in-store computer on its desk (the shop is ordered from it).
+void BuildComputer(SceneBuilder& b) {
+    const auto& c = b.Layout().Section("computer");
+    auto* root = b.Area("Computer");
+    b.Block(root, "Desk", c.at("desk"));
+    b.Record("ComputerScreen", b.Block(root, "Screen", c.at("screen")));
+    b.Block(root, "ScreenGlow", c.at("glow"), "Default", false);
+}
+
+// The open and closed signs on the front wall; one of them shows at a time.
+void BuildOpenAndCloseSigns(SceneBuilder& b) {
+    const auto& s = b.Layout().Section("signs");
+    auto* root = b.Area("OpenAndCloseSigns");
+    b.Record("OpenSign", b.Block(root, "OpenSign", s.at("open")));
+    auto* closed = b.Block(root, "ClosedSign", s.at("closed"));
+    b.Record("ClosedSign", closed);
+    b.Find("OpenSign")->SetActive(false);
+}
+
+// The garbage bin by the door, with the point where thrown-away things enter it.
+void BuildGarbageBin(SceneBuilder& b) {
+    const auto& g = b.Layout().Section("garbageBin");
+    auto* root = b.Area("GarbageBin");
+    b.Block(root, "Bin", g);
+    b.Record("GarbageEntry", b.Point(root, "GarbageEntry", StoreLayout::Vec3(g.at("entry"))));
+}
+
+// Where ordered boxes arrive: a marked patch of floor and the point boxes drop from.
+void BuildDeliveryArea(SceneBuilder& b) {
+    const auto& d = b.Layout().Section("delivery");
+    auto* root = b.Area("DeliveryArea");
+    b.Block(root, "DeliveryMark", d.at("area"), "GroundInStore", false);
+    b.Record("DeliveryDropPoint", b.Point(root, "DropPoint", StoreLayout::Vec3(d.at("dropPoint"))));
+}
+
+// Where customers appear and leave, the door they pass and the checkout line's places.
+void BuildCustomerRoutes(SceneBuilder& b) {
+    const auto& c = b.Layout().Section("customers");
+    auto* root = b.Area("CustomerRoutes");
+    auto* spawns = engine::GameObject::Create("SpawnPoints", root);
+    int i = 0;
+    for (const auto& p : c.at("spawnPoints")) b.Point(spawns, "Spawn_" + std::to_string(i++), StoreLayout::Vec3(p));
+    auto* exits = engine::GameObject::Create("ExitPoints", root);
+    i = 0;
+    for (const auto& p : c.at("exitPoints")) b.Point(exits, "Exit_" + std::to_string(i++), StoreLayout::Vec3(p));
+    b.Record("SpawnPoints", spawns);
+    b.Record("ExitPoints", exits);
+    b.Record("DoorPoint", b.Point(root, "DoorPoint", StoreLayout::Vec3(c.at("doorPoint"))));
+    auto* line = engine::GameObject::Create("CheckoutLine", root);
+    i = 0;
+    for (const auto& p : c.at("checkoutLine")) b.Point(line, "LinePlace_" + std::to_string(i++), StoreLayout::Vec3(p));
+    b.Record("CheckoutLine", line);
+}
+
+}  // namespace LumaroSimulator::Scripts::Runtime::StoreScene
