@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/ui/Selectable.h"
 #include "platform/sdk/Simulation.h"
 
 namespace kittest {
@@ -36,6 +37,17 @@ inline std::vector<nlohmann::json> Ops(const std::vector<nlohmann::json>& events
     for (auto& e : events)
         if (e["sdk"] == sdkName && e["op"] == op) out.push_back(e);
     return out;
+}
+
+// Clicks the button named name under root, as a tap would.
+inline bool Click(engine::GameObject* root, const std::string& name) {
+    if (!root) return false;
+    for (auto* b : root->GetComponentsInChildren<engine::ui::Button>(true))
+        if (b->gameObject()->name() == name) {
+            b->onClick.Invoke();
+            return true;
+        }
+    return false;
 }
 
 // A headless engine, its simulated SDKs and a fresh kit root per test.

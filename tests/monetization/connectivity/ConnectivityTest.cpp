@@ -26,7 +26,7 @@ TEST_F(Connectivity, OfflineStartShowsThePanelAndStopsGameTime) {
     H().RunSeconds(3);
     EXPECT_EQ(Count("ump", "request_consent_info_update"), 0u);
 
-    NoInternetPanelChecker::Panel()->OpenWifiSettings();
+    EXPECT_TRUE(Click(NoInternetPanelChecker::Panel()->gameObject(), "WifiButton"));
     EXPECT_TRUE(log.Contains("Wi-Fi network picker: not available on this platform"));
     NoInternetPanelChecker::Panel()->PanelRetryButton();  // still offline: stays
     H().RunFrames(1);
@@ -47,7 +47,7 @@ TEST_F(Connectivity, RetryRemovesThePanelAndTheNextLossShowsItAgain) {
     H().RunSeconds(2.2);
     ASSERT_NE(NoInternetPanelChecker::Panel(), nullptr);
     Sim().SetOnline(true);
-    NoInternetPanelChecker::Panel()->PanelRetryButton();
+    EXPECT_TRUE(Click(NoInternetPanelChecker::Panel()->gameObject(), "RetryButton"));
     H().RunFrames(1);
     EXPECT_EQ(NoInternetPanelChecker::Panel(), nullptr);
     EXPECT_EQ(H().engine().timeScale(), 1.0f);

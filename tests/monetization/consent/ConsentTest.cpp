@@ -41,6 +41,10 @@ TEST_F(Consent, RequiredConsentInTheEuropeanAreaReachesEverySink) {
               nlohmann::json::parse(R"([{"partner":"google_dma","key":"eea","value":"1"},{"partner":"google_dma","key":"ad_personalization","value":"0"},{"partner":"google_dma","key":"ad_user_data","value":"0"}])"));
     EXPECT_EQ(Last("applovin", "set_has_user_consent")["value"], false);
     EXPECT_TRUE(ConsentManager::PrivacyOptionsRequired());
+    // Later events carry the consent the networks were given.
+    PyxMonetization::Scripts::Runtime::PyxMainThreadDispatcher::Dispatch([] { sdk::Sdk::FirebaseAnalytics().LogEvent("after_consent"); });
+    H().RunFrames(1);
+    EXPECT_EQ(Last("firebase", "log_event")["consent"]["ad_storage"], "denied");
 
     // The privacy-options form changes the answer.
     Sim().SetScenario([&] {

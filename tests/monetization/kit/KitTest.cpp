@@ -143,7 +143,9 @@ TEST_F(Kit, FirstLaunchShowsThePanelThenAdsAtOnceAndConsentASecondLater) {
     EXPECT_EQ(device[0]["params"], nlohmann::json::parse(R"([["RamSize","4 GB"]])"));
     EXPECT_EQ(early, 0);
 
-    panel->Accept();
+    EXPECT_TRUE(Click(panel->gameObject(), "PolicyLinkButton"));
+    EXPECT_EQ(Sim().OpenedUrls().size(), 1u);
+    EXPECT_TRUE(Click(panel->gameObject(), "AcceptButton"));
     EXPECT_EQ(early, 1);
     EXPECT_FALSE(panel->gameObject()->activeSelf());
     EXPECT_TRUE(ConsentSettings::PolicyAccepted());
