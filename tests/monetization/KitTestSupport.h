@@ -16,28 +16,14 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/sdk/Simulation.h"
+#include "platform/sdk/SimTestSupport.h"
 
 namespace kittest {
 
 using namespace PyxMonetization::Scripts::Runtime;
 
-// The SDK event log, one JSON object per line; a line that is not JSON fails the test.
-inline std::vector<nlohmann::json> ReadEvents(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<nlohmann::json> out;
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
-        if (nlohmann::json::accept(line)) out.push_back(nlohmann::json::parse(line));
-    }
-    return out;
-}
-
-inline std::vector<nlohmann::json> Ops(const std::vector<nlohmann::json>& events, const std::string& sdkName, const std::string& op) {
-    std::vector<nlohmann::json> out;
-    for (auto& e : events)
-        if (e["sdk"] == sdkName && e["op"] == op) out.push_back(e);
-    return out;
-}
+using sdktest::Ops;
+using sdktest::ReadEvents;
 
 // Clicks the button named name under root, as a tap would.
 inline bool Click(engine::GameObject* root, const std::string& name) {
@@ -77,20 +63,8 @@ struct KitFixture : ::testing::Test {
 
     // Whole-frame latencies, callbacks on the main thread, 1 s views.
     static sdk::Scenario Quick(sdk::Delivery delivery = sdk::Delivery::MainThread) {
-        sdk::Scenario s;
-        s.delivery = delivery;
+        sdk::Scenario s = sdktest::SimFixture::Quick(delivery);
         s.deviceMemoryMb = 4096;
-        for (auto* n : {&s.applovin, &s.admob}) {
-            n->initLatencySeconds = 0;
-            for (auto k : {sdk::AdKind::Rewarded, sdk::AdKind::Interstitial, sdk::AdKind::AppOpen, sdk::AdKind::Banner}) {
-                auto& f = n->Format(k);
-                f.latencySeconds = 0;
-                f.showSeconds = 1.0;
-            }
-        }
-        s.consent.latencySeconds = 0;
-        s.firebase.initLatencySeconds = 0;
-        s.adjust.initLatencySeconds = 0;
         return s;
     }
 
