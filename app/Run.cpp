@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/DemoScene.h"
+#include "app/RunReport.h"
 #include "app/SdkSetup.h"
 #include "store/boot/StoreScene.h"
 #include "platform/desktop/Backend.h"
@@ -44,9 +45,15 @@ int RunHeadless(const Options& o) {
 
     engine::Log::Info("lumaro: headless run, " + std::to_string(frames) + " frames, data in " + o.dataDir);
     LoadFirstScene(eng, o);
-    for (long i = 0; i < frames && !eng.QuitRequested(); ++i) eng.Step(dt);
+    RunReport report(eng);
+    report.SceneLoaded();
+    for (long i = 0; i < frames && !eng.QuitRequested(); ++i) {
+        eng.Step(dt);
+        report.Frame();
+    }
     eng.Quit();
     LogQuit(eng);
+    report.Finished();
     return 0;
 }
 
@@ -62,6 +69,8 @@ int RunDesktop(const Options& o) {
     engine::Log::Info("lumaro: desktop run, " + std::to_string(backend.drawableWidth()) + "x" +
                       std::to_string(backend.drawableHeight()) + ", sound " + backend.audioDriver() + ", data in " + o.dataDir);
     LoadFirstScene(eng, o);
+    RunReport report(eng);
+    report.SceneLoaded();
 
     long frames = 0;
     bool captured = false;
@@ -74,6 +83,7 @@ int RunDesktop(const Options& o) {
         bool last = (o.frames && frames + 1 >= *o.frames) || (o.seconds && eng.unscaledTime() + 1e-9 >= *o.seconds);
         if (last && !o.screenshot.empty()) backend.CaptureNextFrame();
         if (!backend.RunFrame()) break;
+        report.Frame();
         ++frames;
         if (last && !o.screenshot.empty()) {
             captured = backend.SavePng(o.screenshot);
@@ -88,6 +98,7 @@ int RunDesktop(const Options& o) {
     }
     eng.Quit();
     LogQuit(eng);
+    report.Finished();
     return !o.screenshot.empty() && !captured ? 1 : 0;
 }
 
