@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/DemoScene.h"
+#include "app/SdkSetup.h"
 #include "store/boot/StoreScene.h"
 #include "platform/desktop/Backend.h"
 #include "platform/engine/Engine.h"
@@ -35,6 +36,7 @@ void LoadFirstScene(engine::Engine& eng, const Options& o) {
 
 int RunHeadless(const Options& o) {
     engine::Engine eng(ConfigFor(o));
+    SetUpSdkLayer(eng, o);
     double seconds = o.seconds.value_or(10.0);
     const float dt = eng.fixedDeltaTime();
     long frames = o.frames ? *o.frames : static_cast<long>(seconds / dt + 0.5);
@@ -49,6 +51,7 @@ int RunHeadless(const Options& o) {
 
 int RunDesktop(const Options& o) {
     engine::Engine eng(ConfigFor(o));
+    SetUpSdkLayer(eng, o);
     desktop::BackendOptions bo;
     bo.width = o.windowWidth;
     bo.height = o.windowHeight;

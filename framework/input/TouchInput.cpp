@@ -1,6 +1,7 @@
 #include "framework/input/TouchInput.h"
 
 #include "platform/engine/input/Input.h"
+#include "platform/engine/physics/LayerMask.h"
 
 namespace Gameplay::TouchInputModule {
 
@@ -17,6 +18,20 @@ void TouchInputController::Tick() {
 InputInfo TouchInputController::GetInputInfo() const {
     engine::Vector2 p = engine::Input::mousePosition();
     return InputInfo{engine::Vector3(p.x, p.y, 0)};
+}
+
+bool TouchInputController::IsTouchOverUIElement() const {
+    if (engine::Input::touchCount() == 0) return false;
+    return engine::ui::EventSystem::current().IsPointerOverGameObject(engine::Input::GetTouch(0).fingerId);
+}
+
+bool TouchInputController::IsPointerOverUIObject(const engine::ui::PointerEventData& eventData) const {
+    std::vector<engine::ui::RaycastResult> results;
+    engine::ui::EventSystem::current().RaycastAll(eventData, results);
+    const int uiLayer = engine::LayerMask::NameToLayer("UI");
+    for (const engine::ui::RaycastResult& r : results)
+        if (r.gameObject && r.gameObject->layer() == uiLayer) return true;
+    return false;
 }
 
 }  // namespace Gameplay::TouchInputModule

@@ -6,6 +6,7 @@
 #include "framework/ticking/ITickable.h"
 #include "platform/engine/Delegate.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ui/EventSystem.h"
 
 namespace Gameplay::TouchInputModule {
 
@@ -51,6 +52,11 @@ public:
     void Tick() override;
 
     InputInfo GetInputInfo() const;
+    // False when no finger touches the screen; otherwise whether the UI event system
+    // has the first touch's finger over a UI element.
+    bool IsTouchOverUIElement() const;
+    // Whether any UI object hit by the pointer event lies on the layer "UI".
+    bool IsPointerOverUIObject(const engine::ui::PointerEventData& eventData) const;
 
 private:
     std::shared_ptr<ITouchInputService> _touchInputService;

@@ -4,45 +4,33 @@
 
 #include "framework/injection/InjectAttribute.h"
 #include "framework/settings/GameSettingsController.h"
-#include "platform/engine/Component.h"
+#include "framework/ui/UIPanel.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/ui/Selectable.h"
 
 namespace KorvelGames::GameSettingsModule::Scripts::Runtime::UI {
 
-// The settings window. The slider and toggle handlers below are what the scene's
-// controls call; RefreshView gives the values the controls show. Slider ranges: sound
-// and music 0 to 1, resolution and frame rate 0 to 2 in whole steps, sensitivity
-// SENSITIVITY_MIN to SENSITIVITY_MAX around the default 6.
-class SettingsPanel : public engine::Component, public KorvelInjector::InjectAttribute<SettingsPanel> {
+// The settings window: shows the settings record on its sliders and toggles and
+// hands every change to the settings controller (which applies it and writes the file).
+class SettingsPanel : public LumaroSimulator::Scripts::Runtime::UI::Panel::UIPanel, public KorvelInjector::InjectAttribute<SettingsPanel> {
 public:
+    // Slider ranges: sound and music levels, the resolution and frame-rate steps in
+    // whole numbers, and the look sensitivity around its default 6.
     static constexpr float LEVEL_MIN = 0.0f, LEVEL_MAX = 1.0f;
     static constexpr float STEP_SLIDER_MIN = 0.0f, STEP_SLIDER_MAX = 2.0f;
     static constexpr float SENSITIVITY_MIN = 1.0f, SENSITIVITY_MAX = 12.0f;
 
-    // What the controls show.
-    struct View {
-        float sound = 0, music = 0;
-        bool haptic = false, shadows = false;
-        float resolution = 0, fpsLimit = 0, sensitivity = 0;
-    };
+    engine::Handle<engine::ui::Slider> _soundSlider, _musicSlider, _resolutionSlider, _fpsLimitSlider, _sensitivitySlider;
+    engine::Handle<engine::ui::Toggle> _hapticToggle, _shadowsToggle;
+    engine::Handle<engine::ui::Button> _closeButton;
 
-    void Construct(std::shared_ptr<GameSettingsController> gameSettingsController) {
-        _gameSettingsController = std::move(gameSettingsController);
-        RefreshView();
-    }
+    // Sets the slider ranges, shows the record, then listens to the controls.
+    void Construct(std::shared_ptr<GameSettingsController> gameSettingsController);
 
-    void RefreshView() {
-        if (!_gameSettingsController) return;
-        const GameSettingsData& d = *_gameSettingsController->Data();
-        _view = View{d.Sound, d.Music, d.Haptic, d.Shadows, static_cast<float>(d.Resolution), static_cast<float>(GetSliderValueFromFps(d.FpsLimit)),
-                     d.Sensitivity};
-    }
-    const View& CurrentView() const { return _view; }
-
-    // Opening or closing refreshes the shown values.
-    void TogglePanel(bool value) {
-        Show(value);
-        RefreshView();
-    }
+    // Shows the record's values; showing them changes nothing.
+    void RefreshView();
+    // Opens or closes the panel, then shows the record's values.
+    void TogglePanel(bool value) override;
 
     void OnMusicSliderChanged(float value) { _gameSettingsController->SetMusicValue(value); }
     void OnSoundSliderChanged(float value) { _gameSettingsController->SetSFXValue(value); }
@@ -56,8 +44,6 @@ public:
         _gameSettingsController->Data()->Resolution = RoundToEven(value);
         _gameSettingsController->ApplySettings();
     }
-    // The haptic toggle has no effect.
-    void OnHapticToggleChanged(bool /*on*/) {}
     void OnCloseClicked() { TogglePanel(false); }
 
     static int GetSliderValueFromFps(int fps) { return fps == 30 ? 0 : fps == 60 ? 1 : 2; }
@@ -65,11 +51,13 @@ public:
     // To the nearest whole number, halves to the even neighbour (2.5 gives 2).
     static int RoundToEven(float value) { return static_cast<int>(std::nearbyint(value)); }
 
+    void OnDestroy() override;
+
 private:
-    void Show(bool value);
+    void Listen(bool on);
 
     std::shared_ptr<GameSettingsController> _gameSettingsController;
-    View _view;
+    bool _listening = false;
 };
 
 }  // namespace KorvelGames::GameSettingsModule::Scripts::Runtime::UI

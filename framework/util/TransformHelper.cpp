@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/tween/Targets.h"
+
 namespace Gameplay::Utility {
 
 namespace {
@@ -42,6 +44,18 @@ void TransformHelper::DestroyChildWithIndex(T& t, int index) { engine::GameObjec
 void TransformHelper::DestroyChildren(T& t) {
     engine::GameObject* o = t.gameObject();
     for (int i = 0; i < o->childCount(); ++i) engine::GameObject::Destroy(o->GetChild(i));
+}
+
+tween::Sequence TransformHelper::PunchButtonAnimation(engine::Transform& targetTransform, engine::Vector2 initialScale) {
+    engine::GameObject* target = targetTransform.gameObject();
+    const engine::Vector3 scale(initialScale.x, initialScale.y, 0);
+    tween::Sequence s = tween::NewSequence();
+    s.Append(tween::ScaleTo(target, scale, 0));
+    s.Append(tween::PunchScale(target, engine::Vector3(-0.25f), 0.1575f, 10, 1));
+    s.Append(tween::PunchScale(target, engine::Vector3(0.025f), 0.8925f, 10, 1));
+    s.Append(tween::ScaleTo(target, scale, 0.15f));
+    s.SetTarget(target);
+    return s;
 }
 
 }  // namespace Gameplay::Utility

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
+#include "platform/tween/Tween.h"
 
 namespace Gameplay::Utility {
 
@@ -26,6 +28,10 @@ struct TransformHelper {
     // Destruction takes effect at the end of the frame.
     static void DestroyChildWithIndex(engine::Transform& t, int index);
     static void DestroyChildren(engine::Transform& t);
+
+    // A button's punch: snaps to (x, y, 0), swings in, swings out a little and scales
+    // back to (x, y, 0) over 1.2 s in all. Returns the running sequence.
+    static tween::Sequence PunchButtonAnimation(engine::Transform& targetTransform, engine::Vector2 initialScale);
 };
 
 }  // namespace Gameplay::Utility

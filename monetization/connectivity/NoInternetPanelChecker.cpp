@@ -1,5 +1,6 @@
 #include "monetization/connectivity/NoInternetPanelChecker.h"
 
+#include "monetization/kit/KitPanelUi.h"
 #include "monetization/kit/PyxKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -17,7 +18,12 @@ bool AdConstants::InternetAvailable() { return sdk::Platform::InternetReachabili
 
 void NoInternetPanel::RegisterTemplate() {
     if (engine::Resources::HasTemplate(RESOURCE)) return;
-    engine::Resources::RegisterTemplate(RESOURCE, [](engine::GameObject& root) { root.AddComponent<NoInternetPanel>(); });
+    engine::Resources::RegisterTemplate(RESOURCE, [](engine::GameObject& root) {
+        auto* panel = root.AddComponent<NoInternetPanel>();
+        engine::GameObject* content = KitPanelUi::BuildOverlay(root, "No Internet Connection", "Please check your connection and try again.");
+        KitPanelUi::AddButton(content, "WifiButton", "Wi-Fi Settings", 0, 2, [panel] { panel->OpenWifiSettings(); });
+        KitPanelUi::AddButton(content, "RetryButton", "Retry", 1, 2, [panel] { panel->PanelRetryButton(); });
+    });
 }
 
 void NoInternetPanel::Start() { PauseBackground(true); }

@@ -128,7 +128,10 @@ public:
     void SetConsent(const std::map<FirebaseConsentType, FirebaseConsentStatus>& consent) override;
 
 private:
+    nlohmann::json Consent() const;
     Simulation& _sim;
+    mutable std::mutex _mutex;
+    nlohmann::json _consent;  // the last consent set; recorded with every event
 };
 
 class SimAppMetrica final : public IAppMetrica {
@@ -155,7 +158,10 @@ public:
     void Start();  // once, when the process starts
 
 private:
+    nlohmann::json Consent() const;
     Simulation& _sim;
+    mutable std::mutex _mutex;
+    nlohmann::json _consent;  // the last third-party sharing options; recorded with every event
     std::atomic<bool> _started{false}, _initialized{false};
 };
 

@@ -212,7 +212,12 @@ void SimFirebaseAnalytics::DefaultInstance() { _sim.Record(FIREBASE, "call", "de
 
 void SimFirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) { _sim.Record(FIREBASE, "call", "set_analytics_collection_enabled", {{"value", enabled}}); }
 
-void SimFirebaseAnalytics::LogEvent(const std::string& name) { _sim.Record(FIREBASE, "call", "log_event", {{"name", name}, {"offline", !_sim.Online()}}); }
+json SimFirebaseAnalytics::Consent() const {
+    std::lock_guard lock(_mutex);
+    return _consent;
+}
+
+void SimFirebaseAnalytics::LogEvent(const std::string& name) { _sim.Record(FIREBASE, "call", "log_event", {{"name", name}, {"offline", !_sim.Online()}, {"consent", Consent()}}); }
 
 void SimFirebaseAnalytics::LogEvent(const std::string& name, const std::vector<FirebaseParameter>& parameters) {
     json params = json::array();
@@ -231,7 +236,7 @@ void SimFirebaseAnalytics::LogEvent(const std::string& name, const std::vector<F
         }
         params.push_back({{"name", p.name}, {"type", type}, {"value", v}});
     }
-    _sim.Record(FIREBASE, "call", "log_event", {{"name", name}, {"params", params}, {"offline", !_sim.Online()}});
+    _sim.Record(FIREBASE, "call", "log_event", {{"name", name}, {"params", params}, {"offline", !_sim.Online()}, {"consent", Consent()}});
 }
 
 void SimFirebaseAnalytics::SetUserProperty(const std::string& name, const std::string& value) { _sim.Record(FIREBASE, "call", "set_user_property", {{"name", name}, {"value", value}}); }
@@ -241,6 +246,10 @@ void SimFirebaseAnalytics::SetUserId(const std::string& id) { _sim.Record(FIREBA
 void SimFirebaseAnalytics::SetConsent(const std::map<FirebaseConsentType, FirebaseConsentStatus>& consent) {
     json c = json::object();
     for (auto& [t, s] : consent) c[ConsentTypeName(t)] = s == FirebaseConsentStatus::Granted ? "granted" : "denied";
+    {
+        std::lock_guard lock(_mutex);
+        _consent = c;
+    }
     _sim.Record(FIREBASE, "call", "set_consent", {{"consent", c}});
 }
 
@@ -303,22 +312,31 @@ void SimAdjust::Start() {
         _sim.Schedule(a.delivery.value_or(_sim.DeliveryFor(ADJUST)), a.initLatencySeconds, ready);
 }
 
+json SimAdjust::Consent() const {
+    std::lock_guard lock(_mutex);
+    return _consent;
+}
+
 void SimAdjust::TrackAdRevenue(const AdjustAdRevenue& r) {
     _sim.Record(ADJUST, "call", "track_ad_revenue",
                 {{"source", OrNull(r.source)}, {"revenue", OrNull(r.revenue)}, {"currency", OrNull(r.currency)}, {"ad_revenue_network", OrNull(r.adRevenueNetwork)},
-                 {"ad_revenue_unit", OrNull(r.adRevenueUnit)}, {"ad_revenue_placement", OrNull(r.adRevenuePlacement)}, {"offline", !_sim.Online()}});
+                 {"ad_revenue_unit", OrNull(r.adRevenueUnit)}, {"ad_revenue_placement", OrNull(r.adRevenuePlacement)}, {"offline", !_sim.Online()}, {"consent", Consent()}});
 }
 
 void SimAdjust::TrackThirdPartySharing(const AdjustThirdPartySharing& s) {
     json options = json::array();
     for (auto& o : s.granularOptions) options.push_back({{"partner", o.partner}, {"key", o.key}, {"value", o.value}});
+    {
+        std::lock_guard lock(_mutex);
+        _consent = options;
+    }
     _sim.Record(ADJUST, "call", "track_third_party_sharing", {{"enabled", OrNull(s.isEnabled)}, {"granular_options", options}});
 }
 
 void SimAdjust::TrackEvent(const std::string& eventToken, const EventParameters& parameters) {
     json params = json::array();
     for (auto& [k, v] : parameters) params.push_back(json::array({k, v}));
-    _sim.Record(ADJUST, "call", "track_event", {{"event_token", eventToken}, {"params", params}, {"offline", !_sim.Online()}});
+    _sim.Record(ADJUST, "call", "track_event", {{"event_token", eventToken}, {"params", params}, {"offline", !_sim.Online()}, {"consent", Consent()}});
 }
 
 }  // namespace sdk

@@ -10,6 +10,8 @@
 #include "framework/signals/SignalTransceiver.h"
 #include "framework/time/TimerRunner.h"
 #include "framework/ui/InGameNotification.h"
+#include "monetization/fronts/AdServices.h"
+#include "monetization/fronts/AnalyticsServices.h"
 #include "platform/engine/GameObject.h"
 
 namespace LumaroSimulator::Scripts::Runtime::Installer {
@@ -22,10 +24,13 @@ void AppInstaller::Install(KorvelInjector::KorvelContainer& container) {
     StaticInstaller<KorvelGames::AuthModule::Scripts::Runtime::AuthInstaller>::Install(container);
     StaticInstaller<KorvelGames::UserModule::Scripts::Runtime::UserDataInstaller>::Install(container);
     StaticInstaller<Meta::Scripts::InGameNotificationModule::InGameNotificationInstaller>::Install(container);
-    // Ads (step 7) and rewards (step 8) are installed here by their modules.
+    StaticInstaller<Gameplay::AdModule::AdInstaller>::Install(container);
+    // The reward claim strategies and RewardController are installed here by the rewards module.
     StaticInstaller<Gameplay::AudioModule::AudioServiceInstaller>::Install(container);
     StaticInstaller<Gameplay::UI::GameSettingsModule::Scripts::Runtime::GameSettingsInstaller>::Install(container);
-    // Analytics (step 11) and the interstitial trigger (step 12) follow here.
+    StaticInstaller<KorvelGames::AnalyticsModule::Scripts::Runtime::AnalyticsInstaller>::Install(container);
+    container.BindInterfacesAndSelf<KorvelGames::AdModule::Scripts::Runtime::InterstitialAdTrigger>(KorvelInjector::ScopeType::Single,
+                                                                                                 KorvelInjector::LazyType::NonLazy);
 
     auto* runnerObject = engine::GameObject::Create("_TimerRunner");
     auto* runner = runnerObject->AddComponent<KorvelGames::TimeModule::TimerRunner>();

@@ -7,6 +7,7 @@
 #include "store/boot/NpcCustomerSceneInstaller.h"
 #include "store/boot/SceneInstaller.h"
 #include "store/boot/scene/HudBuilder.h"
+#include "store/boot/scene/PanelsBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
 #include "store/player/PlayerCamera.h"
@@ -45,6 +46,7 @@ void BuildStoreScene(engine::Scene&) {
     BuildNavigation(b);
     BuildPlayer(b);
     HudObjects hud = BuildHud();
+    BuildPanels(hud);
 
     auto* eye = b.Find("PlayerCamera");
     auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();

@@ -14,63 +14,57 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/ui/Selectable.h"
 #include "platform/sdk/Simulation.h"
+#include "platform/sdk/SimTestSupport.h"
 
 namespace kittest {
 
 using namespace PyxMonetization::Scripts::Runtime;
 
-// The SDK event log, one JSON object per line; a line that is not JSON fails the test.
-inline std::vector<nlohmann::json> ReadEvents(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<nlohmann::json> out;
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
-        if (nlohmann::json::accept(line)) out.push_back(nlohmann::json::parse(line));
-    }
-    return out;
-}
+using sdktest::Ops;
+using sdktest::ReadEvents;
 
-inline std::vector<nlohmann::json> Ops(const std::vector<nlohmann::json>& events, const std::string& sdkName, const std::string& op) {
-    std::vector<nlohmann::json> out;
-    for (auto& e : events)
-        if (e["sdk"] == sdkName && e["op"] == op) out.push_back(e);
-    return out;
+// Clicks the button named name under root, as a tap would.
+inline bool Click(engine::GameObject* root, const std::string& name) {
+    if (!root) return false;
+    for (auto* b : root->GetComponentsInChildren<engine::ui::Button>(true))
+        if (b->gameObject()->name() == name) {
+            b->onClick.Invoke();
+            return true;
+        }
+    return false;
 }
 
 // A headless engine, its simulated SDKs and a fresh kit root per test.
 struct KitFixture : ::testing::Test {
-    engine::Headless headless;
-    sdk::Simulation& sim = headless.engine().Service<sdk::Simulation>();
+    std::unique_ptr<engine::Headless> _headless;
     engine::LogCapture log;
 
     KitFixture() {
         engine::Log::SetEcho(false);
-        sim.SetScenario(Quick());
-        sim.SetDeviceMemoryMb(4096);
-        PyxKit::Create();
+        Restart();
     }
     ~KitFixture() override {
         PyxKit::Reset();
+        _headless.reset();
         engine::Log::SetEcho(true);
     }
+    // A new engine (fresh data folder), simulated SDKs and kit root.
+    void Restart() {
+        PyxKit::Reset();
+        _headless.reset();
+        _headless = std::make_unique<engine::Headless>();
+        Sim().SetScenario(Quick());
+        PyxKit::Create();
+    }
+    engine::Headless& H() { return *_headless; }
+    sdk::Simulation& Sim() { return H().engine().Service<sdk::Simulation>(); }
 
     // Whole-frame latencies, callbacks on the main thread, 1 s views.
     static sdk::Scenario Quick(sdk::Delivery delivery = sdk::Delivery::MainThread) {
-        sdk::Scenario s;
-        s.delivery = delivery;
+        sdk::Scenario s = sdktest::SimFixture::Quick(delivery);
         s.deviceMemoryMb = 4096;
-        for (auto* n : {&s.applovin, &s.admob}) {
-            n->initLatencySeconds = 0;
-            for (auto k : {sdk::AdKind::Rewarded, sdk::AdKind::Interstitial, sdk::AdKind::AppOpen, sdk::AdKind::Banner}) {
-                auto& f = n->Format(k);
-                f.latencySeconds = 0;
-                f.showSeconds = 1.0;
-            }
-        }
-        s.consent.latencySeconds = 0;
-        s.firebase.initLatencySeconds = 0;
-        s.adjust.initLatencySeconds = 0;
         return s;
     }
 
@@ -89,9 +83,9 @@ struct KitFixture : ::testing::Test {
     // The entry as the engine runs it, then frames until the networks are ready.
     void StartKit(int frames = 3) {
         PyxMonetizationEntry::OnGameInitialized();
-        headless.RunFrames(frames);
+        H().RunFrames(frames);
     }
-    std::vector<nlohmann::json> Events() { return ReadEvents(sim.EventLogPath()); }
+    std::vector<nlohmann::json> Events() { return ReadEvents(Sim().EventLogPath()); }
     std::vector<nlohmann::json> Ops(const std::string& sdkName, const std::string& op) { return kittest::Ops(Events(), sdkName, op); }
     std::size_t Count(const std::string& sdkName, const std::string& op) { return Ops(sdkName, op).size(); }
 };

@@ -13,6 +13,8 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/LayerMask.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
 
 using namespace Gameplay::TouchInputModule;
 using namespace Gameplay::UI::SelectionModule::Scripts::Runtime;
@@ -122,6 +124,40 @@ TEST(TouchInputController, PressHoldAndReleaseFramesRaiseTheirEvents) {
     log.clear();
     frame();
     EXPECT_TRUE(log.empty());
+}
+
+TEST(TouchInputController, ReportsTouchesAndPointersOverTheUI) {
+    engine::Headless h;
+    engine::InputSimulator input(h.engine());
+    TouchInputController controller(std::make_shared<DefaultTouchInputService>());
+    // A 100 x 100 button in the middle of a 1920 x 1080 screen.
+    engine::GameObject* canvas = engine::ui::CreateUIObject("canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    canvas->AddComponent<engine::ui::GraphicRaycaster>();
+    auto* image = engine::ui::CreateUIObject("button", canvas)->AddComponent<engine::ui::Image>();
+    image->gameObject()->SetLayer(engine::LayerMask::NameToLayer("UI"));
+    h.RunFrame();
+    EXPECT_FALSE(controller.IsTouchOverUIElement());  // no finger
+
+    input.PressFinger(2, CENTRE);
+    h.RunFrame();
+    EXPECT_TRUE(controller.IsTouchOverUIElement());
+    input.ReleaseFinger(2);
+    h.RunFrames(2);
+    input.PressFinger(5, {100, 100});
+    h.RunFrame();
+    EXPECT_FALSE(controller.IsTouchOverUIElement());
+    input.ReleaseFinger(5);
+    h.RunFrames(2);
+
+    engine::ui::PointerEventData e;
+    e.position = CENTRE;
+    EXPECT_TRUE(controller.IsPointerOverUIObject(e));
+    e.position = {100, 100};
+    EXPECT_FALSE(controller.IsPointerOverUIObject(e));
+    e.position = CENTRE;
+    image->gameObject()->SetLayer(engine::LayerMask::NameToLayer("Default"));  // hit, but not on the UI layer
+    EXPECT_FALSE(controller.IsPointerOverUIObject(e));
 }
 
 TEST_F(Checkout, TapInCashierModeSelectsTheProductUnderThePointer) {

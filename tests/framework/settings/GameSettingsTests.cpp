@@ -7,7 +7,9 @@
 #include "framework/persistence/SerializationInstaller.h"
 #include "framework/settings/GameSettingsController.h"
 #include "framework/settings/GameSettingsInstaller.h"
+#include "framework/settings/SettingsButton.h"
 #include "framework/settings/SettingsPanel.h"
+#include "framework/ui/ScenePanelContainer.h"
 #include "framework/signals/SignalTransceiver.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Headless.h"
@@ -15,12 +17,16 @@
 #include "platform/engine/Storage.h"
 #include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Selectable.h"
 #include "store/boot/SplashFinishedSignal.h"
 
 namespace {
 
 using namespace KorvelGames::GameSettingsModule::Scripts::Runtime;
+using KorvelGames::GameSettingsModule::Scripts::Runtime::UI::SettingsButton;
 using KorvelGames::GameSettingsModule::Scripts::Runtime::UI::SettingsPanel;
+using LumaroSimulator::Scripts::Runtime::UI::Panel::ScenePanelContainer;
 using LumaroSimulator::Scripts::Runtime::ObserverModule::SignalTransceiver;
 using LumaroSimulator::Scripts::Runtime::SplashModule::SplashFinishedSignal;
 
@@ -54,8 +60,21 @@ protected:
         camera->SetDrawsShadows(drawsShadows);
         return camera;
     }
+    // The settings window as the scene has it: inactive, with its controls as children.
     SettingsPanel* MakePanel() {
-        auto* panel = engine::GameObject::Create("SettingsPanel")->AddComponent<SettingsPanel>();
+        engine::GameObject* root = engine::ui::CreateUIObject("SettingsPanel");
+        root->SetActive(false);
+        auto* panel = root->AddComponent<SettingsPanel>();
+        auto slider = [&](const char* name) { return engine::ui::CreateUIObject(name, root)->AddComponent<engine::ui::Slider>(); };
+        auto toggle = [&](const char* name) { return engine::ui::CreateUIObject(name, root)->AddComponent<engine::ui::Toggle>(); };
+        panel->_soundSlider = slider("Sound");
+        panel->_musicSlider = slider("Music");
+        panel->_resolutionSlider = slider("Resolution");
+        panel->_fpsLimitSlider = slider("FpsLimit");
+        panel->_sensitivitySlider = slider("Sensitivity");
+        panel->_hapticToggle = toggle("Haptic");
+        panel->_shadowsToggle = toggle("Shadows");
+        panel->_closeButton = engine::ui::CreateUIObject("Close", root)->AddComponent<engine::ui::Button>();
         panel->Construct(controller);
         return panel;
     }
@@ -94,8 +113,13 @@ TEST_F(SettingsTest, StoredValuesAreAppliedAsTheyAre) {
     EXPECT_TRUE(controller->Data()->Haptic);
     EXPECT_EQ(FileText(), R"({"Sound":0.5,"Music":0.0,"Haptic":true,"Resolution":5,"FpsLimit":45,"Shadows":false,"Sensitivity":6.0})");
     SettingsPanel* panel = MakePanel();
-    EXPECT_EQ(panel->CurrentView().fpsLimit, 2.0f);
-    EXPECT_EQ(panel->CurrentView().resolution, 5.0f);
+    EXPECT_EQ(panel->_fpsLimitSlider->value(), 2.0f);
+    EXPECT_EQ(panel->_resolutionSlider->value(), 2.0f);  // the slider's end
+    // Showing the values (and opening the panel) keeps the stored step.
+    panel->TogglePanel(true);
+    headless.RunFrame();
+    EXPECT_EQ(controller->Data()->Resolution, 5);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::Current().renderScale(), 1.0f);
 }
 
 TEST_F(SettingsTest, RenderScaleFollowsTheResolutionStep) {
@@ -153,7 +177,7 @@ TEST_F(SettingsTest, SlidersRoundHalvesToEvenAndWriteTheFile) {
 
     // The haptic toggle changes nothing and writes nothing.
     engine::Storage::Remove(File());
-    panel->OnHapticToggleChanged(false);
+    panel->_hapticToggle->SetIsOn(false);
     EXPECT_TRUE(controller->Data()->Haptic);
     EXPECT_FALSE(engine::Storage::Exists(File()));
 }
@@ -164,15 +188,86 @@ TEST_F(SettingsTest, OpeningThePanelShowsTheRecord) {
     controller->Data()->Sound = 0.25f;
     controller->Data()->FpsLimit = 30;
     controller->Data()->Sensitivity = 3.0f;
+    controller->Data()->Haptic = false;
+    const std::string file = FileText();
     panel->TogglePanel(true);
     EXPECT_TRUE(panel->gameObject()->activeSelf());
-    EXPECT_FLOAT_EQ(panel->CurrentView().sound, 0.25f);
-    EXPECT_FLOAT_EQ(panel->CurrentView().fpsLimit, 0.0f);
-    EXPECT_FLOAT_EQ(panel->CurrentView().sensitivity, 3.0f);
-    EXPECT_GE(panel->CurrentView().sensitivity, SettingsPanel::SENSITIVITY_MIN);
+    EXPECT_FLOAT_EQ(panel->_soundSlider->value(), 0.25f);
+    EXPECT_FLOAT_EQ(panel->_musicSlider->value(), 1.0f);
+    EXPECT_FLOAT_EQ(panel->_fpsLimitSlider->value(), 0.0f);
+    EXPECT_FLOAT_EQ(panel->_sensitivitySlider->value(), 3.0f);
+    EXPECT_FALSE(panel->_hapticToggle->isOn());
+    EXPECT_TRUE(panel->_shadowsToggle->isOn());
+    EXPECT_LE(SettingsPanel::SENSITIVITY_MIN, 6.0f);
     EXPECT_LE(6.0f, SettingsPanel::SENSITIVITY_MAX);
-    panel->OnCloseClicked();
+    EXPECT_EQ(FileText(), file);  // showing the values writes nothing
+    headless.RunFrames(30);
+    EXPECT_TRUE(panel->AnimationsCompleted());
+
+    // The close button closes it at the next tween update.
+    engine::ui::PointerEventData e;
+    panel->_closeButton->OnPointerClick(e);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    headless.RunFrame();
     EXPECT_FALSE(panel->gameObject()->activeSelf());
+}
+
+TEST_F(SettingsTest, TheControlsChangeTheSettingsAndWriteTheFile) {
+    StartProject();
+    SettingsPanel* panel = MakePanel();
+    panel->TogglePanel(true);
+    EXPECT_EQ(panel->_fpsLimitSlider->minValue(), 0.0f);
+    EXPECT_EQ(panel->_fpsLimitSlider->maxValue(), 2.0f);
+    EXPECT_TRUE(panel->_fpsLimitSlider->wholeNumbers());
+
+    panel->_musicSlider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(MixerDb("music"), -15.0f);
+    panel->_soundSlider->SetValue(0.0f);
+    EXPECT_FLOAT_EQ(MixerDb("effects"), -80.0f);
+    panel->_fpsLimitSlider->SetValue(0.0f);
+    EXPECT_EQ(engine::RenderSettings::Current().targetFrameRate(), 30);
+    panel->_resolutionSlider->SetValue(1.0f);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::Current().renderScale(), 0.85f);
+    panel->_sensitivitySlider->SetValue(20.0f);  // clamped by the slider's range
+    engine::Camera* camera = AddMainCamera(true);
+    panel->_shadowsToggle->SetIsOn(false);
+    EXPECT_FALSE(camera->drawsShadows());
+    EXPECT_EQ(FileText(), R"({"Sound":0.0,"Music":0.5,"Haptic":true,"Resolution":1,"FpsLimit":30,"Shadows":false,"Sensitivity":12.0})");
+
+    // The haptic toggle changes nothing and writes nothing.
+    engine::Storage::Remove(File());
+    panel->_hapticToggle->SetIsOn(false);
+    EXPECT_TRUE(controller->Data()->Haptic);
+    EXPECT_FALSE(engine::Storage::Exists(File()));
+
+    // Controls that outlive the panel stop calling it.
+    engine::ui::Slider* music = panel->_musicSlider.Get();
+    music->gameObject()->SetParent(nullptr);
+    engine::GameObject::Destroy(panel->gameObject());
+    headless.RunFrame();
+    music->SetValue(1.0f);
+    EXPECT_FLOAT_EQ(controller->Data()->Music, 0.5f);
+}
+
+TEST_F(SettingsTest, TheSettingsButtonOpensTheScenePanel) {
+    StartProject();
+    SettingsPanel* panel = MakePanel();
+    auto* button = engine::ui::CreateUIObject("SettingsButton")->AddComponent<engine::ui::Button>();
+    auto* opener = button->gameObject()->AddComponent<SettingsButton>();
+    opener->_button = button;
+    controller->Data()->Sensitivity = 9.0f;
+    opener->Construct(std::make_shared<ScenePanelContainer>());
+    engine::ui::PointerEventData e;
+    button->OnPointerClick(e);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(panel->_sensitivitySlider->value(), 9.0f);
+
+    // Without a container (nothing bound one) the click does nothing.
+    auto* lone = engine::ui::CreateUIObject("LoneButton")->AddComponent<engine::ui::Button>();
+    auto* loneOpener = lone->gameObject()->AddComponent<SettingsButton>();
+    loneOpener->_button = lone;
+    loneOpener->Construct(nullptr);
+    lone->OnPointerClick(e);
 }
 
 TEST_F(SettingsTest, UnreadableFileIsKeptAndDefaultsAreWritten) {

@@ -44,7 +44,7 @@ TEST_F(Kit, PreferencesKeepTheirTypesAndDefaults) {
 TEST_F(Kit, RamSizeRoundsUpToATenthInSinglePrecision) {
     for (auto [mb, gb] : std::vector<std::pair<int, float>>{{2047, 2.0f}, {2048, 2.0f}, {2049, 2.1f}, {3000, 3.0f}, {3800, 3.8f}, {4096, 4.0f}, {5734, 5.6f}})
         EXPECT_FLOAT_EQ(PyxMonetizationEntry::RamSizeFromMegabytes(mb), gb) << mb;
-    sim.SetDeviceMemoryMb(3800);
+    Sim().SetDeviceMemoryMb(3800);
     EXPECT_FLOAT_EQ(PyxMonetizationEntry::RamSize(), 3.8f);
 }
 
@@ -104,7 +104,7 @@ TEST_F(Kit, ShippedConfigurationCarriesFakeIdsAndTheKeyIsNeverLogged) {
     AcceptPolicyEarlier();
     StartKit();
     for (auto& line : log.Lines()) EXPECT_EQ(line.text.find(d.Applovin.MaxSDKKey), std::string::npos) << line.text;
-    std::ifstream in(sim.EventLogPath());
+    std::ifstream in(Sim().EventLogPath());
     std::string all((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(all.find(d.Applovin.MaxSDKKey), std::string::npos);
     EXPECT_EQ(Count("applovin", "set_sdk_key"), 1u);
@@ -115,25 +115,24 @@ TEST_F(Kit, PolicyLinkOpensOnlyWebAddresses) {
     UseConfig(d);
     StartKit(1);
     PyxMonetizationEntry::VisitPrivacyPolicyButton();
-    EXPECT_EQ(sim.OpenedUrls(), std::vector<std::string>{d.policyLink});
+    EXPECT_EQ(Sim().OpenedUrls(), std::vector<std::string>{d.policyLink});
 
-    PyxKit::Reset();
-    PyxKit::Create();
+    Restart();
     d.policyLink = "file:///etc/passwd";
     UseConfig(d);
     PyxMonetizationEntry::OnGameInitialized();
     PyxMonetizationEntry::VisitPrivacyPolicyButton();
-    EXPECT_EQ(sim.OpenedUrls().size(), 1u);
+    EXPECT_TRUE(Sim().OpenedUrls().empty());
     EXPECT_TRUE(log.Contains("only http and https"));
 }
 
 TEST_F(Kit, FirstLaunchShowsThePanelThenAdsAtOnceAndConsentASecondLater) {
-    headless.clock().SetUtcMilliseconds(1'800'000'000'000LL);
+    H().clock().SetUtcMilliseconds(1'800'000'000'000LL);
     int early = 0;
     PyxMonetizationEntry::OnPolicyAcceptedEvent += [&] { ++early; };
     StartKit(2);
     EXPECT_EQ(PyxPlayerPreferences::FirstApplicationOpenTime.Get(), 1'800'000'000);
-    auto* panel = headless.engine().FindFirst<ConsentModule::PrivacyPolicyPanel>();
+    auto* panel = H().engine().FindFirst<ConsentModule::PrivacyPolicyPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(PyxAdManager::AdNetworks().empty());
     EXPECT_EQ(Count("applovin", "initialize_sdk") + Count("admob", "initialize"), 0u);
@@ -144,7 +143,9 @@ TEST_F(Kit, FirstLaunchShowsThePanelThenAdsAtOnceAndConsentASecondLater) {
     EXPECT_EQ(device[0]["params"], nlohmann::json::parse(R"([["RamSize","4 GB"]])"));
     EXPECT_EQ(early, 0);
 
-    panel->Accept();
+    EXPECT_TRUE(Click(panel->gameObject(), "PolicyLinkButton"));
+    EXPECT_EQ(Sim().OpenedUrls().size(), 1u);
+    EXPECT_TRUE(Click(panel->gameObject(), "AcceptButton"));
     EXPECT_EQ(early, 1);
     EXPECT_FALSE(panel->gameObject()->activeSelf());
     EXPECT_TRUE(ConsentSettings::PolicyAccepted());
@@ -153,13 +154,13 @@ TEST_F(Kit, FirstLaunchShowsThePanelThenAdsAtOnceAndConsentASecondLater) {
     EXPECT_EQ(Count("applovin", "initialize_sdk"), 1u);
     EXPECT_EQ(Count("admob", "initialize"), 1u);
 
-    headless.engine().SetTimeScale(0);  // game time stopped: the consent start waits
-    headless.RunSeconds(3);
+    H().engine().SetTimeScale(0);  // game time stopped: the consent start waits
+    H().RunSeconds(3);
     EXPECT_EQ(Count("ump", "request_consent_info_update"), 0u);
-    headless.engine().SetTimeScale(1);
-    headless.RunSeconds(0.9);
+    H().engine().SetTimeScale(1);
+    H().RunSeconds(0.9);
     EXPECT_EQ(Count("ump", "request_consent_info_update"), 0u);
-    headless.RunSeconds(0.2);
+    H().RunSeconds(0.2);
     EXPECT_EQ(Count("ump", "request_consent_info_update"), 1u);
 
     int late = 0;
@@ -173,8 +174,8 @@ TEST_F(Kit, PolicyAcceptedEarlierStartsAdsInsideTheEntryBeforeAnalytics) {
     engine::Preferences::Game().SetString("PyxPrefs_AppOpenTime", "1700000000");
     PyxMonetizationEntry::OnGameInitialized();
     EXPECT_EQ(PyxAdManager::AdNetworks().size(), 2u);  // in the entry, before any frame
-    EXPECT_EQ(headless.engine().FindFirst<ConsentModule::PrivacyPolicyPanel>(true), nullptr);
-    headless.RunFrames(2);
+    EXPECT_EQ(H().engine().FindFirst<ConsentModule::PrivacyPolicyPanel>(true), nullptr);
+    H().RunFrames(2);
     EXPECT_EQ(PyxPlayerPreferences::FirstApplicationOpenTime.Get(), 1'700'000'000);
     auto events = Events();
     auto adInit = kittest::Ops(events, "applovin", "initialize_sdk");
@@ -182,17 +183,17 @@ TEST_F(Kit, PolicyAcceptedEarlierStartsAdsInsideTheEntryBeforeAnalytics) {
     ASSERT_EQ(adInit.size(), 1u);
     ASSERT_EQ(analytics.size(), 1u);
     EXPECT_LT(adInit[0]["seq"].get<int>(), analytics[0]["seq"].get<int>());
-    auto* host = headless.engine().FindObject("PyxMonetizationObject");
+    auto* host = H().engine().FindObject("PyxMonetizationObject");
     ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->scene(), &headless.engine().KeptScene());
+    EXPECT_EQ(host->scene(), &H().engine().KeptScene());
 }
 
 TEST_F(Kit, AppOpenOnReturnFromTheBackground) {
     UseConfig(Config());
     AcceptPolicyEarlier();
     StartKit();
-    headless.RunFrames(2);
-    ASSERT_TRUE(sim.AppLovin().IsAppOpenAdReady("fake0000appopen"));
+    H().RunFrames(2);
+    ASSERT_TRUE(Sim().AppLovin().IsAppOpenAdReady("fake0000appopen"));
     auto shows = [&] { return Count("applovin", "show") + Count("admob", "show"); };
 
     auto* host = PyxMonetizationEntry::Object();
@@ -200,25 +201,25 @@ TEST_F(Kit, AppOpenOnReturnFromTheBackground) {
     EXPECT_FALSE(host->CanAppOpenDisplay());
     host->OnApplicationPause(false);  // a resume with no pause before it only re-arms
     EXPECT_TRUE(host->CanAppOpenDisplay());
-    headless.RunFrames(1);
+    H().RunFrames(1);
     EXPECT_EQ(shows(), 0u);
-    headless.Background(5);
-    headless.RunFrames(1);
+    H().Background(5);
+    H().RunFrames(1);
     EXPECT_EQ(shows(), 0u);
-    headless.Background(6);
-    headless.RunFrames(1);
+    H().Background(6);
+    H().RunFrames(1);
     EXPECT_EQ(shows(), 1u);
-    headless.RunSeconds(1.5);  // the app-open ad closes
+    H().RunSeconds(1.5);  // the app-open ad closes
 
     // Going to the background while a rewarded ad is up: no app-open on return; re-armed.
-    headless.RunFrames(2);
+    H().RunFrames(2);
     PyxAdManager::ShowRewarded("p", nullptr);
     ASSERT_TRUE(PyxAdManager::IsRewardedAdActive());
-    headless.Background(30);
-    headless.RunSeconds(3);
+    H().Background(30);
+    H().RunSeconds(3);
     EXPECT_EQ(Count("applovin", "show"), 2u);
-    headless.Background(30);
-    headless.RunFrames(1);
+    H().Background(30);
+    H().RunFrames(1);
     EXPECT_EQ(Count("applovin", "show"), 3u);
 }
 

@@ -35,7 +35,7 @@ struct Splash : kittest::KitFixture {
         bus = container.Resolve<SignalTransceiver>();
         bus->Subscribe<SplashFinishedSignal>(engine::Delegate<void(SplashFinishedSignal)>([this](SplashFinishedSignal) {
             events.push_back(splash->gameObject()->activeSelf() ? "signal while shown" : "signal after hiding");
-            finishedAt = headless.engine().time();
+            finishedAt = H().engine().time();
         }));
     }
 
@@ -64,34 +64,34 @@ struct Splash : kittest::KitFixture {
 TEST_F(Splash, PolicyAcceptedEarlierPlaysAtStartAndFinishesAfterSevenPointThreeFiveSeconds) {
     ConsentSettings::AcceptPolicy();
     MakeSplash();
-    headless.RunFrame();  // Start: the kit runs the routine at once
+    H().RunFrame();  // Start: the kit runs the routine at once
     ASSERT_TRUE(splash->HasStarted());
-    const double startedAt = headless.engine().time() - headless.fixedDelta();
+    const double startedAt = H().engine().time() - H().fixedDelta();
 
-    headless.RunSeconds(3.5 - headless.fixedDelta());
+    H().RunSeconds(3.5 - H().fixedDelta());
     EXPECT_NEAR(SliderX(), 400 * 0.75f, 1.0f);  // default ease, out-quad
-    headless.RunSeconds(3.5);                     // 7.0 s: bar full, fade begins
+    H().RunSeconds(3.5);                     // 7.0 s: bar full, fade begins
     EXPECT_NEAR(SliderX(), 400, 0.01f);
     EXPECT_NEAR(group->alpha(), 1, 0.01f);
     EXPECT_TRUE(events.empty());
-    headless.RunSeconds(0.3);  // 7.3 s
+    H().RunSeconds(0.3);  // 7.3 s
     EXPECT_GT(group->alpha(), 0);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(splash->gameObject()->activeSelf());
-    headless.RunSeconds(0.1);  // 7.4 s
+    H().RunSeconds(0.1);  // 7.4 s
 
     EXPECT_EQ(events, std::vector<std::string>{"signal after hiding"});
     EXPECT_NEAR(finishedAt - startedAt, 7.35, 0.02);
     EXPECT_FALSE(splash->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(group->alpha(), 0);
 
-    headless.RunSeconds(10);  // plays once
+    H().RunSeconds(10);  // plays once
     EXPECT_EQ(events.size(), 1u);
 }
 
 TEST_F(Splash, WaitsWhileThePolicyIsNotAccepted) {
     MakeSplash();
-    headless.RunSeconds(20);
+    H().RunSeconds(20);
     EXPECT_FALSE(splash->HasStarted());
     EXPECT_EQ(SliderX(), 0);
     EXPECT_EQ(group->alpha(), 1);
@@ -100,19 +100,19 @@ TEST_F(Splash, WaitsWhileThePolicyIsNotAccepted) {
 
     PyxMonetizationEntry::OnAccepted();  // the player accepts
     EXPECT_TRUE(splash->HasStarted());
-    headless.RunSeconds(7.3);
+    H().RunSeconds(7.3);
     EXPECT_TRUE(events.empty());
-    headless.RunSeconds(0.1);
+    H().RunSeconds(0.1);
     EXPECT_EQ(events, std::vector<std::string>{"signal after hiding"});
 }
 
 TEST_F(Splash, ADestroyedSplashLeavesThePolicyEvent) {
     MakeSplash();
-    headless.RunFrame();
+    H().RunFrame();
     engine::GameObject::Destroy(splash->gameObject());
-    headless.RunFrame();
+    H().RunFrame();
     EXPECT_TRUE(PyxMonetization::Scripts::Runtime::PyxKit::Get().Entry().onPolicyAcceptedCallback.empty());
     PyxMonetizationEntry::OnAccepted();
-    headless.RunSeconds(8);
+    H().RunSeconds(8);
     EXPECT_TRUE(events.empty());
 }
