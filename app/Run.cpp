@@ -9,6 +9,7 @@
 #include "store/boot/StoreScene.h"
 #include "platform/desktop/Backend.h"
 #include "platform/engine/Engine.h"
+#include "platform/sdk/SimOverlay.h"
 
 namespace app {
 namespace {
@@ -57,6 +58,7 @@ int RunDesktop(const Options& o) {
     bo.height = o.windowHeight;
     bo.fullscreen = o.fullscreen;
     desktop::Backend backend(eng, bo);
+    eng.Service<sdk::SimOverlay>();  // the simulated ads, banners and consent form on screen
     engine::Log::Info("lumaro: desktop run, " + std::to_string(backend.drawableWidth()) + "x" +
                       std::to_string(backend.drawableHeight()) + ", sound " + backend.audioDriver() + ", data in " + o.dataDir);
     LoadFirstScene(eng, o);
