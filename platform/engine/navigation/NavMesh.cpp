@@ -16,6 +16,7 @@ constexpr float SNAP_DISTANCE = 3.0f;   // how far a start or end is pulled onto
 constexpr float SAME_GOAL = 1.0f;       // destinations this close count as one queue
 constexpr float TELEPORT = 1.0f;        // moved further than this by others: re-plan
 constexpr float SQRT2 = 1.41421356f;
+constexpr int CLEARANCE_CAP = 15;       // cells; clearance is exact up to this
 
 struct CellRect {
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive
@@ -60,12 +61,27 @@ struct NavigationWorld::Impl {
     int nx = 0, nz = 0;
     std::vector<float> height;
     std::vector<std::uint8_t> walk;
+    // Derived from walk: the neighbours a search may step to (bit k for DX/DZ[k])
+    // and the chessboard distance in cells to the nearest cell that is not
+    // walkable or off the grid (capped at CLEARANCE_CAP).
+    std::vector<std::uint8_t> steps, clearance;
 
-    std::vector<float> g;
-    std::vector<int> parent;
-    std::vector<std::uint32_t> seen, closed;
-    std::uint32_t gen = 0;
+    // Search state per cell: valid for the current search when stamp == gen.
+    struct Node {
+        float g;
+        std::uint16_t stamp;
+        std::uint8_t closed;
+        std::uint8_t from;  // the step (0-7) that reached it; NO_STEP at the start
+    };
+    static constexpr std::uint8_t NO_STEP = 8;
+    std::vector<Node> nodes;
+    std::uint16_t gen = 0;
     std::vector<std::pair<float, int>> heap;
+    std::vector<int> cells;   // scratch for CalculatePath
+    std::vector<Vector3> pts;
+
+    static constexpr int DX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+    static constexpr int DZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
     bool Valid(int x, int z) const { return x >= 0 && z >= 0 && x < nx && z < nz; }
     int Index(int x, int z) const { return z * nx + x; }
@@ -134,7 +150,69 @@ struct NavigationWorld::Impl {
             }
         for (auto& ob : obstacles)
             if (ob.active && ob.rect.Intersects(region)) Carve(ob, region, radius, agentHeight);
+        UpdateSteps(Grow(region, 1));
+        UpdateClearance(region);
         changed.push_back(region);
+    }
+
+    CellRect Grow(const CellRect& r, int by) const {
+        return CellRect{std::max(0, r.x0 - by), std::max(0, r.z0 - by), std::min(nx - 1, r.x1 + by), std::min(nz - 1, r.z1 + by)};
+    }
+
+    bool Walkable(int x, int z) const { return Valid(x, z) && walk[static_cast<std::size_t>(Index(x, z))]; }
+
+    void UpdateSteps(const CellRect& r) {
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x) {
+                std::uint8_t m = 0;
+                for (int k = 0; k < 8; ++k) {
+                    int x2 = x + DX[k], z2 = z + DZ[k];
+                    if (!Walkable(x2, z2)) continue;
+                    if (k >= 4 && (!Walkable(x2, z) || !Walkable(x, z2))) continue;
+                    m = static_cast<std::uint8_t>(m | (1u << k));
+                }
+                steps[static_cast<std::size_t>(Index(x, z))] = m;
+            }
+    }
+
+    // Cells within CLEARANCE_CAP of a changed cell may change; their values only
+    // depend on cells within CLEARANCE_CAP of them, so a window twice as wide is
+    // enough for an exact two-pass distance transform.
+    std::vector<std::uint8_t> window;
+    void UpdateClearance(const CellRect& changedCells) {
+        CellRect target = Grow(changedCells, CLEARANCE_CAP), w = Grow(target, CLEARANCE_CAP);
+        int wx = w.x1 - w.x0 + 1, wz = w.z1 - w.z0 + 1;
+        window.assign(static_cast<std::size_t>(wx) * static_cast<std::size_t>(wz), 0);
+        auto at = [&](int x, int z) -> std::uint8_t& { return window[static_cast<std::size_t>((z - w.z0) * wx + (x - w.x0))]; };
+        for (int z = w.z0; z <= w.z1; ++z)
+            for (int x = w.x0; x <= w.x1; ++x) {
+                int d = 0;
+                if (walk[static_cast<std::size_t>(Index(x, z))])
+                    d = std::min({CLEARANCE_CAP, x + 1, nx - x, z + 1, nz - z});  // the grid's edge counts as a wall
+                at(x, z) = static_cast<std::uint8_t>(d);
+            }
+        auto relax = [&](int x, int z, int x2, int z2) {
+            if (x2 < w.x0 || x2 > w.x1 || z2 < w.z0 || z2 > w.z1) return;
+            std::uint8_t& d = at(x, z);
+            int n = at(x2, z2) + 1;
+            if (n < d) d = static_cast<std::uint8_t>(n);
+        };
+        for (int z = w.z0; z <= w.z1; ++z)
+            for (int x = w.x0; x <= w.x1; ++x) {
+                relax(x, z, x - 1, z);
+                relax(x, z, x - 1, z - 1);
+                relax(x, z, x, z - 1);
+                relax(x, z, x + 1, z - 1);
+            }
+        for (int z = w.z1; z >= w.z0; --z)
+            for (int x = w.x1; x >= w.x0; --x) {
+                relax(x, z, x + 1, z);
+                relax(x, z, x + 1, z + 1);
+                relax(x, z, x, z + 1);
+                relax(x, z, x - 1, z + 1);
+            }
+        for (int z = target.z0; z <= target.z1; ++z)
+            for (int x = target.x0; x <= target.x1; ++x) clearance[static_cast<std::size_t>(Index(x, z))] = at(x, z);
     }
 
     void BuildAll(float cellSize, float radius, float agentHeight) {
@@ -186,10 +264,9 @@ struct NavigationWorld::Impl {
                     }
             }
         }
-        g.assign(height.size(), 0);
-        parent.assign(height.size(), -1);
-        seen.assign(height.size(), 0);
-        closed.assign(height.size(), 0);
+        nodes.assign(height.size(), Node{0, 0, 0, NO_STEP});
+        steps.assign(height.size(), 0);
+        clearance.assign(height.size(), 0);
         gen = 0;
         for (auto& ob : obstacles) {
             Geometry(ob, radius);
@@ -223,78 +300,171 @@ struct NavigationWorld::Impl {
         return best;
     }
 
+    // Samples the segment every 0.4 cells. A sample's cell lies in a square of
+    // walkable cells (its clearance); the samples after it that stay inside that
+    // square, with a margin for rounding, need no look. Positions are tracked in
+    // cell units; a sample close to a cell edge has its cell worked out exactly as
+    // the sampling defines it.
     bool LineOfSight(const Vector3& a, const Vector3& b) const {
         float d = FlatDistance(a, b);
-        int steps = std::max(1, static_cast<int>(std::ceil(d / (cs * 0.4f))));
-        for (int i = 0; i <= steps; ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(steps);
-            if (!WalkAt(a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t)) return false;
+        int n = std::max(1, static_cast<int>(std::ceil(d / (cs * 0.4f))));
+        float inv = 1.0f / cs, invN = 1.0f / static_cast<float>(n);
+        float ux = (a.x - ox) * inv, uz = (a.z - oz) * inv;
+        float dux = (b.x - a.x) * inv, duz = (b.z - a.z) * inv;  // over the whole segment
+        float su = dux * invN, sv = duz * invN;                  // per sample
+        float reach = std::max({std::abs(a.x), std::abs(a.z), std::abs(b.x), std::abs(b.z), std::abs(ox), std::abs(oz)}) * inv;
+        float margin = 0.01f + 1e-5f * reach;
+        auto ahead = [](float p, float step, float lo, float hi) {
+            if (step > 0) return (hi - p) / step;
+            if (step < 0) return (lo - p) / step;
+            return INFINITY;
+        };
+        for (int i = 0; i <= n;) {
+            float fi = static_cast<float>(i) * invN;
+            float px = ux + dux * fi, pz = uz + duz * fi;
+            float fx = std::floor(px), fz = std::floor(pz);
+            int cx = static_cast<int>(fx), cz = static_cast<int>(fz);
+            if (px - fx < margin || px - fx > 1 - margin || pz - fz < margin || pz - fz > 1 - margin) {
+                float t = static_cast<float>(i) / static_cast<float>(n);
+                cx = CellX(a.x + (b.x - a.x) * t);
+                cz = CellZ(a.z + (b.z - a.z) * t);
+            }
+            if (!Valid(cx, cz)) return false;
+            int r = clearance[static_cast<std::size_t>(Index(cx, cz))];
+            if (r == 0) return false;
+            float more = std::min(ahead(px, su, static_cast<float>(cx - r + 1) + margin, static_cast<float>(cx + r) - margin),
+                                  ahead(pz, sv, static_cast<float>(cz - r + 1) + margin, static_cast<float>(cz + r) - margin));
+            i += 1 + (more > 0 ? static_cast<int>(std::min(more, static_cast<float>(n))) : 0);
         }
         return true;
+    }
+
+    // A binary min-heap on f with the same layout and tie order as std::push_heap
+    // and std::pop_heap under a greater-than comparison, minus the branch on which
+    // child moves up.
+    void HeapPush(float f, int cell) {
+        std::size_t hole = heap.size();
+        heap.emplace_back();
+        while (hole > 0) {
+            std::size_t up = (hole - 1) / 2;
+            if (!(heap[up].first > f)) break;
+            heap[hole] = heap[up];
+            hole = up;
+        }
+        heap[hole] = {f, cell};
+    }
+    int HeapPop() {
+        int top = heap.front().second;
+        std::pair<float, int> last = heap.back();
+        heap.pop_back();
+        std::size_t len = heap.size();
+        if (len == 0) return top;
+        std::size_t hole = 0, child = 0;
+        while (child < (len - 1) / 2) {
+            child = 2 * (child + 1);
+            child -= static_cast<std::size_t>(heap[child].first > heap[child - 1].first);
+            heap[hole] = heap[child];
+            hole = child;
+        }
+        if ((len & 1) == 0 && child == (len - 2) / 2) {
+            child = 2 * (child + 1);
+            heap[hole] = heap[child - 1];
+            hole = child - 1;
+        }
+        while (hole > 0) {
+            std::size_t up = (hole - 1) / 2;
+            if (!(heap[up].first > last.first)) break;
+            heap[hole] = heap[up];
+            hole = up;
+        }
+        heap[hole] = last;
+        return top;
     }
 
     // A* from start to goal; when the goal cannot be reached, the path ends at the
     // explored cell nearest to it.
     void Search(int start, int goal, std::vector<int>& out) {
         if (++gen == 0) {
-            std::fill(seen.begin(), seen.end(), 0);
-            std::fill(closed.begin(), closed.end(), 0);
+            for (auto& n : nodes) n.stamp = 0;
             gen = 1;
         }
         int gx = goal % nx, gz = goal / nx;
-        auto h = [&](int i) {
-            int dx = std::abs(i % nx - gx), dz = std::abs(i / nx - gz);
+        auto h = [&](int x, int z) {
+            int dx = std::abs(x - gx), dz = std::abs(z - gz);
             int lo = std::min(dx, dz), hi = std::max(dx, dz);
             return (static_cast<float>(hi - lo) + SQRT2 * static_cast<float>(lo)) * 1.001f;
         };
+        const int offset[8] = {1, -1, nx, -nx, nx + 1, 1 - nx, nx - 1, -nx - 1};
         heap.clear();
-        auto cmp = [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; };
-        std::size_t s = static_cast<std::size_t>(start);
-        g[s] = 0;
-        parent[s] = -1;
-        seen[s] = gen;
-        heap.emplace_back(h(start), start);
+        Node& s0 = nodes[static_cast<std::size_t>(start)];
+        s0.g = 0;
+        s0.from = NO_STEP;
+        s0.stamp = gen;
+        s0.closed = 0;
+        float hStart = h(start % nx, start / nx);
+        HeapPush(hStart, start);
         int best = start;
-        float bestH = h(start);
+        float bestH = hStart;
         bool found = false;
-        static const int DX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-        static const int DZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-        while (!heap.empty()) {
-            std::pop_heap(heap.begin(), heap.end(), cmp);
-            int cur = heap.back().second;
-            heap.pop_back();
-            std::size_t c = static_cast<std::size_t>(cur);
-            if (closed[c] == gen) continue;
-            closed[c] = gen;
+        // A neighbour better than everything in the open list is expanded next
+        // without going through it.
+        int next = -1;
+        float nextF = 0;
+        for (;;) {
+            int cur = next;
+            next = -1;
+            if (cur < 0) {
+                if (heap.empty()) break;
+                cur = HeapPop();
+            }
+            Node& c = nodes[static_cast<std::size_t>(cur)];
+            if (c.closed) continue;
+            c.closed = 1;
             if (cur == goal) {
                 found = true;
                 break;
             }
-            float hc = h(cur);
+            int z = cur / nx, x = cur - z * nx;
+            float hc = h(x, z);
             if (hc < bestH) {
                 bestH = hc;
                 best = cur;
             }
-            int x = cur % nx, z = cur / nx;
+            unsigned mask = steps[static_cast<std::size_t>(cur)];
             for (int k = 0; k < 8; ++k) {
-                int x2 = x + DX[k], z2 = z + DZ[k];
-                if (!Valid(x2, z2)) continue;
-                int n = Index(x2, z2);
-                std::size_t ni = static_cast<std::size_t>(n);
-                if (!walk[ni] || closed[ni] == gen) continue;
-                if (k >= 4 && (!walk[static_cast<std::size_t>(Index(x2, z))] || !walk[static_cast<std::size_t>(Index(x, z2))])) continue;
-                float ng = g[c] + (k >= 4 ? SQRT2 : 1.0f);
-                if (seen[ni] != gen || ng < g[ni]) {
-                    seen[ni] = gen;
-                    g[ni] = ng;
-                    parent[ni] = cur;
-                    heap.emplace_back(ng + h(n), n);
-                    std::push_heap(heap.begin(), heap.end(), cmp);
+                if (!(mask & (1u << k))) continue;
+                int n = cur + offset[k];
+                Node& m = nodes[static_cast<std::size_t>(n)];
+                bool seen = m.stamp == gen;
+                if (seen && m.closed) continue;
+                float ng = c.g + (k >= 4 ? SQRT2 : 1.0f);
+                if (!seen || ng < m.g) {
+                    m.stamp = gen;
+                    m.closed = 0;
+                    m.g = ng;
+                    m.from = static_cast<std::uint8_t>(k);
+                    float f = ng + h(x + DX[k], z + DZ[k]);
+                    if (next < 0 || f < nextF) {
+                        if (next >= 0) HeapPush(nextF, next);
+                        next = n;
+                        nextF = f;
+                    } else {
+                        HeapPush(f, n);
+                    }
                 }
+            }
+            if (next >= 0 && !heap.empty() && !(nextF < heap.front().first)) {
+                HeapPush(nextF, next);
+                next = -1;
             }
         }
         out.clear();
-        for (int i = found ? goal : best; i >= 0; i = parent[static_cast<std::size_t>(i)]) out.push_back(i);
+        for (int i = found ? goal : best;;) {
+            out.push_back(i);
+            int k = nodes[static_cast<std::size_t>(i)].from;
+            if (k == NO_STEP) break;
+            i -= offset[k];
+        }
         std::reverse(out.begin(), out.end());
     }
 };
@@ -419,10 +589,10 @@ bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, std:
     bool exactGoal = goal >= 0 && im.WalkAt(to.x, to.z);
     if (goal < 0) goal = im.Nearest(to, 1e6f);
     if (goal < 0) return false;
-    std::vector<int> cells;
+    std::vector<int>& cells = im.cells;
     im.Search(s, goal, cells);
-    std::vector<Vector3> pts;
-    pts.reserve(cells.size() + 1);
+    std::vector<Vector3>& pts = im.pts;
+    pts.clear();
     bool startOn = im.WalkAt(from.x, from.z);
     Vector3 start = startOn ? Vector3(from.x, im.height[static_cast<std::size_t>(s)], from.z) : im.Centre(s);
     pts.push_back(start);

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/physics/RayTree.h"
 
 namespace engine {
 
@@ -86,6 +87,41 @@ struct PhysicsWorld::Impl {
     bool anyShapeDirty = true;
     unsigned long lastChangeCount = ULONG_MAX;
     std::set<std::pair<const void*, const void*>> contacts;
+    // Ray queries walk their own tree over the query objects' broadphase boxes:
+    // rebuilt when objects join or leave, refitted when they move.
+    RayTree rays;
+    std::vector<const btCollisionObject*> rayItems;
+    std::vector<RayTree::Box> rayBoxes;
+    bool rayItemsChanged = true;
+    bool rayBoxesChanged = false;
+    int rayRefits = 0;
+
+    void PrepareRays() {
+        // A refitted tree loosens as things move; it is rebuilt now and then.
+        if (rayBoxesChanged && ++rayRefits >= 32) rayItemsChanged = true;
+        if (rayItemsChanged) {
+            const btCollisionObjectArray& all = query.getCollisionObjectArray();
+            rayItems.resize(static_cast<std::size_t>(all.size()));
+            for (int i = 0; i < all.size(); ++i) rayItems[static_cast<std::size_t>(i)] = all[i];
+        }
+        if (!rayItemsChanged && !rayBoxesChanged) return;
+        rayBoxes.resize(rayItems.size());
+        for (std::size_t i = 0; i < rayItems.size(); ++i) {
+            const btBroadphaseProxy* p = rayItems[i]->getBroadphaseHandle();
+            RayTree::Box& b = rayBoxes[i];
+            for (int k = 0; k < 3; ++k) {
+                b.lo[k] = p->m_aabbMin[k];
+                b.hi[k] = p->m_aabbMax[k];
+            }
+        }
+        if (rayItemsChanged) {
+            rays.Build(rayBoxes);
+            rayRefits = 0;
+        } else {
+            rays.Refit(rayBoxes);
+        }
+        rayItemsChanged = rayBoxesChanged = false;
+    }
 
     static ColliderEntry* EntryOf(const btCollisionObject* o) { return static_cast<ColliderEntry*>(o->getUserPointer()); }
 
@@ -129,6 +165,7 @@ struct PhysicsWorld::Impl {
         Vector3 scale = t.lossyScale();
         if (e.shapeDirty || scale != e.scale) {
             if (e.inQuery) query.removeCollisionObject(&e.query);
+            rayItemsChanged = true;
             if (e.inSim) {
                 sim.removeCollisionObject(e.fixed.get());
                 ForgetContacts(e.fixed.get());
@@ -149,6 +186,7 @@ struct PhysicsWorld::Impl {
             e.pose = ColliderPose(*e.collider);
             e.query.setWorldTransform(e.pose);
             query.updateSingleAabb(&e.query);
+            rayBoxesChanged = true;
             if (e.fixed && e.inSim) {
                 e.fixed->setWorldTransform(e.pose);
                 sim.updateSingleAabb(e.fixed.get());
@@ -355,6 +393,7 @@ void PhysicsWorld::Remove(Collider* c) {
     if (!e) return;
     auto& im = *_impl;
     if (e->inQuery) im.query.removeCollisionObject(&e->query);
+    im.rayItemsChanged = true;
     if (e->inSim) {
         im.sim.removeCollisionObject(e->fixed.get());
         im.ForgetContacts(e->fixed.get());
@@ -662,9 +701,11 @@ float RayShape(const btCollisionObject* o, const btVector3& from, const btVector
     }
 }
 
-struct RayCallback : btBroadphaseRayCallback {
+struct RayCallback {
     FilterState state;
-    btVector3 from, dir;
+    btVector3 from, dir, inverse;
+    unsigned signs[3];
+    float limit;  // the query length, then the nearest hit so far unless all hits are wanted
     bool all = false;
     struct Hit {
         float distance;
@@ -673,29 +714,29 @@ struct RayCallback : btBroadphaseRayCallback {
     };
     std::vector<Hit> hits;
 
-    RayCallback(FilterState s, const btVector3& f, const btVector3& d, float len) : state(s), from(f), dir(d) {
+    RayCallback(FilterState s, const btVector3& f, const btVector3& d, float len) : state(s), from(f), dir(d), limit(len) {
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
+            inverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
+            signs[i] = inverse[i] < 0;
         }
-        m_lambda_max = len;
     }
-    bool process(const btBroadphaseProxy* proxy) override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!state.Accept(o)) return true;
+    void Process(const btCollisionObject* o) {
+        if (!state.Accept(o)) return;
         btVector3 n(0, 0, 0);
-        float d = RayShape(o, from, dir, m_lambda_max, &n);
-        if (d < 0) return true;
+        float d = RayShape(o, from, dir, limit, &n);
+        if (d < 0) return;
         Hit h{d, n.normalized(), static_cast<const ColliderEntry*>(o->getUserPointer())};
         if (all) {
             hits.push_back(h);
         } else {
             if (hits.empty()) hits.push_back(h);
             else hits[0] = h;
-            m_lambda_max = d;
+            limit = d;
         }
-        return true;
     }
+    // Boxes entered a hair beyond the nearest hit are still visited, so rounding in
+    // the box test never hides a shape hit at that same distance.
+    float Bound() const { return limit + 1e-4f * (1.0f + limit); }
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -776,10 +817,12 @@ int PhysicsWorld::RaycastAll(const Ray& ray, RaycastHit* results, int capacity, 
     SyncTransforms();
     bool triggers = filter.triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers : filter.triggers == QueryTriggerInteraction::Collide;
     btVector3 from = ToBt(ray.origin), unit = ToBt(dir);
-    btVector3 to = from + unit * len;
     RayCallback cb(FilterState{&filter, triggers}, from, unit, len);
     cb.all = capacity > 1;
-    _impl->queryBroadphase.rayTest(from, to, cb);
+    auto& im = *_impl;
+    im.PrepareRays();
+    im.rays.Walk(cb.from.m_floats, cb.inverse.m_floats, [&cb] { return cb.Bound(); },
+                 [&](int item) { cb.Process(im.rayItems[static_cast<std::size_t>(item)]); });
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.distance < b.distance; });
     int n = std::min(capacity, static_cast<int>(cb.hits.size()));
     for (int i = 0; i < n; ++i) {

@@ -105,6 +105,28 @@ TEST_F(PhysicsQueryTest, DisabledInactiveAndMovedCollidersAreSeenAtOnce) {
     EXPECT_FALSE(Physics::Raycast(Ray({3, 0, 0}, {0, 0, 1}), hit));
 }
 
+// Rays keep finding the nearest of many colliders while some of them keep moving
+// (the ray structure is refitted and now and then rebuilt along the way).
+TEST_F(PhysicsQueryTest, RaysFollowCollidersThatMoveEveryFrame) {
+    std::vector<BoxCollider*> row;
+    for (int i = 0; i < 20; ++i) row.push_back(Box("row", {static_cast<float>(i) * 2.0f, 0, 10}, {1, 1, 1}));
+    auto* mover = Box("mover", {0, 0, 5}, {1, 1, 1});
+    RaycastHit hit;
+    for (int step = 0; step < 80; ++step) {
+        float x = static_cast<float>(step % 20) * 2.0f;
+        mover->transform().SetPosition({x, 0, 5});
+        row[static_cast<std::size_t>(step % 20)]->transform().SetPosition({x, 0, 10 + static_cast<float>(step % 3)});
+        ASSERT_TRUE(Physics::Raycast(Ray({x, 0, 0}, {0, 0, 1}), hit)) << step;
+        EXPECT_EQ(hit.collider, mover) << step;
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+        float other = static_cast<float>((step + 7) % 20) * 2.0f;
+        ASSERT_TRUE(Physics::Raycast(Ray({other, 0, 0}, {0, 0, 1}), hit)) << step;
+        EXPECT_NE(hit.collider, mover) << step;
+        RaycastHit all[3];
+        EXPECT_EQ(Physics::RaycastNonAlloc(Ray({x, 0, 0}, {0, 0, 1}), all, 3), 2) << step;
+    }
+}
+
 TEST_F(PhysicsQueryTest, TriggersFollowTheInteractionAndTheProjectDefault) {
     auto* trigger = Box("trigger", {0, 0, 3}, {1, 1, 1});
     trigger->SetIsTrigger(true);
