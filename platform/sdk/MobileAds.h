@@ -109,7 +109,7 @@ public:
     virtual void SetiOSAppPauseOnBackground(bool pause) = 0;
     virtual void SetRequestConfiguration(const RequestConfiguration& configuration) = 0;
     // When true, ad events are raised on the engine's main thread (at the start of a frame).
-    virtual void RaiseAdEventsOnUnityMainThread(bool onMainThread) = 0;
+    virtual void RaiseAdEventsOnMainThread(bool onMainThread) = 0;
     virtual void Initialize(std::function<void(const InitializationStatus&)> onComplete) = 0;
     // The plugin's helper object that moves events to the main thread.
     virtual bool MainThreadEventExecutorExists() const = 0;

@@ -278,7 +278,7 @@ void SimMobileAds::SetRequestConfiguration(const RequestConfiguration& c) {
     _sim.Record(NAME, "call", "set_request_configuration", {{"tag_for_under_age_of_consent", tag}});
 }
 
-void SimMobileAds::RaiseAdEventsOnUnityMainThread(bool onMainThread) {
+void SimMobileAds::RaiseAdEventsOnMainThread(bool onMainThread) {
     _sim.Record(NAME, "call", "raise_ad_events_on_main_thread", {{"value", onMainThread}});
     _mainThreadEvents = onMainThread;
 }

@@ -62,7 +62,7 @@ public:
 
     void SetiOSAppPauseOnBackground(bool pause) override;
     void SetRequestConfiguration(const RequestConfiguration& configuration) override;
-    void RaiseAdEventsOnUnityMainThread(bool onMainThread) override;
+    void RaiseAdEventsOnMainThread(bool onMainThread) override;
     void Initialize(std::function<void(const InitializationStatus&)> onComplete) override;
     bool MainThreadEventExecutorExists() const override;
     void DestroyMainThreadEventExecutor() override;

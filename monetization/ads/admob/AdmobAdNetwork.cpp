@@ -272,7 +272,7 @@ void AdmobAdNetwork::Initialize() {
     sdk::RequestConfiguration configuration;
     configuration.tagForUnderAgeOfConsent = sdk::RequestConfiguration::TagForUnderAgeOfConsent::False;
     mobileAds.SetRequestConfiguration(configuration);
-    mobileAds.RaiseAdEventsOnUnityMainThread(false);
+    mobileAds.RaiseAdEventsOnMainThread(false);
     std::weak_ptr<char> life = _life;
     mobileAds.Initialize([this, life](const sdk::InitializationStatus&) {
         PyxMainThreadDispatcher::Dispatch([this, life] {

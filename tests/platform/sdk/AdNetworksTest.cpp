@@ -303,7 +303,7 @@ TEST_F(AdNetworks, AdMobRevenueIsPaidInMicros) {
 
 TEST_F(AdNetworks, AdMobMainThreadSwitchOverridesWorkerDelivery) {
     sim.SetScenario(Quick(Delivery::WorkerThread));
-    sim.MobileAds().RaiseAdEventsOnUnityMainThread(true);
+    sim.MobileAds().RaiseAdEventsOnMainThread(true);
     std::thread::id where;
     sim.MobileAds().Initialize([&](const InitializationStatus&) { where = std::this_thread::get_id(); });
     headless.RunFrames(1);
