@@ -1,5 +1,6 @@
 #include "monetization/kit/KitPanelUi.h"
 
+#include "platform/engine/ui/UIBuild.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -13,23 +14,11 @@ using namespace engine::ui;
 
 namespace {
 GameObject* Stretch(const std::string& name, GameObject* parent, Vector2 min, Vector2 max) {
-    GameObject* o = CreateUIObject(name, parent);
-    auto* rt = o->GetComponent<RectTransform>();
-    rt->SetAnchors(min, max);
-    rt->SetPivot(Vector2(0.5f));
-    rt->SetSizeDelta(Vector2(0));
-    rt->SetAnchoredPosition(Vector2(0));
-    return o;
+    return CreateStretched(name, parent, min, max);
 }
 
 Text* AddText(GameObject* o, const std::string& content, float size) {
-    auto* text = o->AddComponent<Text>();
-    text->SetText(content);
-    text->SetFontSize(size);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    text->SetColor(Color::white());
-    text->SetRaycastTarget(false);
-    return text;
+    return engine::ui::AddText(o, content, size);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/UIBuild.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -36,25 +37,12 @@ const Color BANNER_COLOR(0.98f, 0.78f, 0.25f, 1);
 const Color DARK_TEXT(0.1f, 0.1f, 0.12f, 1);
 
 GameObject* Stretch(const std::string& name, GameObject* parent, Vector2 min, Vector2 max) {
-    GameObject* o = CreateUIObject(name, parent);
-    auto* rt = o->GetComponent<RectTransform>();
-    rt->SetAnchors(min, max);
-    rt->SetPivot(Vector2(0.5f));
-    rt->SetSizeDelta(Vector2(0));
-    rt->SetAnchoredPosition(Vector2(0));
-    return o;
+    return CreateStretched(name, parent, min, max);
 }
 
 Text* AddText(GameObject* o, const std::string& content, float size, const Color& color, TextAnchor alignment = TextAnchor::MiddleCenter,
               bool bold = false) {
-    auto* text = o->AddComponent<Text>();
-    text->SetText(content);
-    text->SetFontSize(size);
-    text->SetAlignment(alignment);
-    text->SetColor(color);
-    text->SetFontStyle(bold ? FontStyle::Bold : FontStyle::Normal);
-    text->SetRaycastTarget(false);
-    return text;
+    return engine::ui::AddText(o, content, size, alignment, color, bold ? FontStyle::Bold : FontStyle::Normal);
 }
 
 Button* AddButton(GameObject* o, const Color& color, const std::string& label, float size, std::function<void()> onClick) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/UIBuild.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Screen.h"
 #include "platform/engine/ui/Selectable.h"
@@ -100,43 +101,21 @@ struct Builder {
     std::shared_ptr<engine::SpriteAtlas> atlas = BuildHudAtlas();
 
     static GameObject* Box(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 size, Vector2 position) {
-        GameObject* o = CreateUIObject(name, parent);
-        RectTransform* rt = o->GetComponent<RectTransform>();
-        rt->SetAnchors(anchor, anchor);
-        rt->SetPivot(pivot);
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(position);
-        return o;
+        return engine::ui::CreateBox(name, parent, anchor, pivot, size, position);
     }
 
     // Spans anchorMin..anchorMax of the parent, inset by `inset` reference pixels.
     static GameObject* Area(const std::string& name, GameObject* parent, Vector2 anchorMin = Vector2(0), Vector2 anchorMax = Vector2(1),
                             float inset = 0) {
-        GameObject* o = CreateUIObject(name, parent);
-        RectTransform* rt = o->GetComponent<RectTransform>();
-        rt->SetAnchors(anchorMin, anchorMax);
-        rt->SetPivot(Vector2(0.5f));
-        rt->SetSizeDelta(Vector2(-2 * inset));
-        rt->SetAnchoredPosition(Vector2(0));
-        return o;
+        return engine::ui::CreateStretched(name, parent, anchorMin, anchorMax, inset);
     }
 
     Image* AddImage(GameObject* o, const std::string& sprite, Color color, bool raycastTarget = true) const {
-        auto* image = o->AddComponent<Image>();
-        if (!sprite.empty()) image->SetSprite(atlas->GetSprite(sprite));
-        image->SetColor(color);
-        image->SetRaycastTarget(raycastTarget);
-        return image;
+        return engine::ui::AddImage(o, sprite.empty() ? nullptr : atlas->GetSprite(sprite), color, raycastTarget);
     }
 
     static Text* AddText(GameObject* o, const std::string& content, float size, TextAnchor alignment, Color color = Color::white()) {
-        auto* text = o->AddComponent<Text>();
-        text->SetText(content);
-        text->SetFontSize(size);
-        text->SetAlignment(alignment);
-        text->SetColor(color);
-        text->SetRaycastTarget(false);
-        return text;
+        return engine::ui::AddText(o, content, size, alignment, color);
     }
 
     // A round button with an icon in the middle.

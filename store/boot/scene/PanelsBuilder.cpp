@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/ui/UIPanel.h"
+#include "platform/engine/ui/UIBuild.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
@@ -74,13 +75,7 @@ struct Builder {
     std::shared_ptr<engine::SpriteAtlas> atlas = BuildPanelAtlas();
 
     static GameObject* Box(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 size, Vector2 position) {
-        GameObject* o = CreateUIObject(name, parent);
-        RectTransform* rt = o->GetComponent<RectTransform>();
-        rt->SetAnchors(anchor, anchor);
-        rt->SetPivot(pivot);
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(position);
-        return o;
+        return engine::ui::CreateBox(name, parent, anchor, pivot, size, position);
     }
 
     // Spans the parent's width (inset by nothing) at its vertical middle, `height` tall.
@@ -95,30 +90,15 @@ struct Builder {
     }
 
     static GameObject* Stretch(const std::string& name, GameObject* parent) {
-        GameObject* o = CreateUIObject(name, parent);
-        RectTransform* rt = o->GetComponent<RectTransform>();
-        rt->SetAnchors(Vector2(0), Vector2(1));
-        rt->SetSizeDelta(Vector2(0));
-        rt->SetAnchoredPosition(Vector2(0));
-        return o;
+        return engine::ui::CreateStretched(name, parent);
     }
 
     Image* AddImage(GameObject* o, const std::string& sprite, Color color, bool raycastTarget) const {
-        auto* image = o->AddComponent<Image>();
-        if (!sprite.empty()) image->SetSprite(atlas->GetSprite(sprite));
-        image->SetColor(color);
-        image->SetRaycastTarget(raycastTarget);
-        return image;
+        return engine::ui::AddImage(o, sprite.empty() ? nullptr : atlas->GetSprite(sprite), color, raycastTarget);
     }
 
     static Text* AddText(GameObject* o, const std::string& content, float size, TextAnchor alignment, Color color = Color::white()) {
-        auto* text = o->AddComponent<Text>();
-        text->SetText(content);
-        text->SetFontSize(size);
-        text->SetAlignment(alignment);
-        text->SetColor(color);
-        text->SetRaycastTarget(false);
-        return text;
+        return engine::ui::AddText(o, content, size, alignment, color);
     }
 
     // One labelled line of the window; the control goes on its right.
