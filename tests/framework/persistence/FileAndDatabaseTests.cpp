@@ -134,26 +134,6 @@ TEST_F(FilesTest, TwoUnreadableFilesInOneSecondAreBothKept) {
     EXPECT_EQ(engine::Storage::ReadAllText(first + "-1").value_or(""), "bad 1");
 }
 
-// The disk fills up in the middle of the write: the limit on file size makes write() fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_old);
-        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = _old;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_old);
-        std::signal(SIGXFSZ, _oldHandler);
-    }
-
-private:
-    rlimit _old{};
-    void (*_oldHandler)(int) = nullptr;
-};
-
 TEST_F(FilesTest, FailedWriteKeepsThePreviousFile) {
     UserData small;
     small.wallet.Money = 123;
@@ -161,7 +141,7 @@ TEST_F(FilesTest, FailedWriteKeepsThePreviousFile) {
     const std::string before = engine::Storage::ReadAllText(SavePath()).value();
 
     {
-        FileSizeLimit limit(before.size() + 16);
+        persist_test::FileSizeLimit limit(before.size() + 16);
         EXPECT_THROW(database.WriteAllDatabases(persist_test::FullRecord(50, 100, 30)), std::runtime_error);
     }
     EXPECT_EQ(engine::Storage::ReadAllText(SavePath()).value(), before);

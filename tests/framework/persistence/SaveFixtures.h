@@ -1,6 +1,8 @@
 #pragma once
 // Builders of save records shared by the persistence tests.
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <string>
 
 #include "framework/persistence/UserData.h"
@@ -9,6 +11,29 @@ namespace persist_test {
 
 using KorvelGames::UserModule::Scripts::Runtime::UserData;
 using KorvelGames::UserModule::Scripts::Runtime::UserTransformInfo;
+
+// The disk fills up in the middle of a write: while this lives, a limit on file size
+// makes write() fail past the given size.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_old);
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = _old;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
+};
 
 inline UserTransformInfo Pose(float px, float py, float pz, float ex, float ey, float ez) { return UserTransformInfo({px, py, pz}, {ex, ey, ez}); }
 

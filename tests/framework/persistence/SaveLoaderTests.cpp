@@ -214,25 +214,6 @@ TEST_F(SaveLoaderTest, NonJsonSaveIsReplacedAtTheNextFocusLoss) {
     EXPECT_EQ(ReadBack()->wallet.Money, 4000);
 }
 
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_old);
-        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = _old;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_old);
-        std::signal(SIGXFSZ, _oldHandler);
-    }
-
-private:
-    rlimit _old{};
-    void (*_oldHandler)(int) = nullptr;
-};
-
 TEST_F(SaveLoaderTest, FailedSaveKeepsThePreviousFileAndIsLogged) {
     SaveGame game;
     Focus(false);
@@ -240,7 +221,7 @@ TEST_F(SaveLoaderTest, FailedSaveKeepsThePreviousFileAndIsLogged) {
     const std::string before = SaveText().value();
     game.userData->userRackInfo = persist_test::FullRecord(50, 0, 0)->userRackInfo;  // much bigger now
     {
-        FileSizeLimit full(before.size() + 64);  // the disk fills up during the write
+        persist_test::FileSizeLimit full(before.size() + 64);  // the disk fills up during the write
         engine::LogCapture log;
         Focus(false);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
