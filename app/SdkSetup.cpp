@@ -14,7 +14,8 @@ void SetUpSdkLayer(engine::Engine& engine, const Options& o) {
     if (o.simOffline) args.push_back("--sim-offline");
     if (o.simRamMb) args.insert(args.end(), {"--sim-ram-mb", std::to_string(*o.simRamMb)});
     engine.Service<sdk::Simulation>().Configure(sdk::SimOptions::Parse(args));
-    PyxMonetization::Scripts::Runtime::PyxMonetizationEntry::RegisterWithEngine();
+    // The kit runs beside the game; the engine demo goes without it.
+    if (!o.demo) PyxMonetization::Scripts::Runtime::PyxMonetizationEntry::RegisterWithEngine();
 }
 
 }  // namespace app
