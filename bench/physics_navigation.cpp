@@ -11,10 +11,8 @@ using namespace engine;
 
 namespace {
 
-// 30 agents walking between random points of a 40 x 40 m store with 24 racks;
-// an agent that arrives gets a new destination at once. One iteration = one frame.
-void BM_ThirtyAgentsPerFrame(benchmark::State& state) {
-    Headless app;
+// A 40 x 40 m walkable floor with 24 racks in four rows.
+void BuildStoreFloor() {
     auto* floor = GameObject::Create("floor");
     floor->AddComponent<NavMeshArea>(Vector2(40, 40));
     for (int row = 0; row < 4; ++row)
@@ -23,6 +21,13 @@ void BM_ThirtyAgentsPerFrame(benchmark::State& state) {
             rack->transform().SetPosition({-15.0f + static_cast<float>(col) * 6.0f, 1, -12.0f + static_cast<float>(row) * 8.0f});
             rack->AddComponent<NavMeshObstacle>(Vector3(0), Vector3(3, 2, 1));
         }
+}
+
+// 30 agents walking between random points of a 40 x 40 m store with 24 racks;
+// an agent that arrives gets a new destination at once. One iteration = one frame.
+void BM_ThirtyAgentsPerFrame(benchmark::State& state) {
+    Headless app;
+    BuildStoreFloor();
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> coord(-19, 19);
     auto& nav = app.engine().Service<NavigationWorld>();
@@ -52,14 +57,7 @@ BENCHMARK(BM_ThirtyAgentsPerFrame)->Unit(benchmark::kMicrosecond);
 // All 30 agents asking for a new path in the same frame (the worst case).
 void BM_ThirtyPathsAtOnce(benchmark::State& state) {
     Headless app;
-    auto* floor = GameObject::Create("floor");
-    floor->AddComponent<NavMeshArea>(Vector2(40, 40));
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 6; ++col) {
-            auto* rack = GameObject::Create("rack");
-            rack->transform().SetPosition({-15.0f + static_cast<float>(col) * 6.0f, 1, -12.0f + static_cast<float>(row) * 8.0f});
-            rack->AddComponent<NavMeshObstacle>(Vector3(0), Vector3(3, 2, 1));
-        }
+    BuildStoreFloor();
     auto& nav = app.engine().Service<NavigationWorld>();
     nav.Rebuild();
     std::mt19937 rng(11);
