@@ -10,6 +10,7 @@
 #include "store/boot/scene/PanelsBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
+#include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
@@ -47,6 +48,7 @@ void BuildStoreScene(engine::Scene&) {
     BuildPlayer(b);
     HudObjects hud = BuildHud();
     BuildPanels(hud);
+    CurrencyModule::AttachEconomyHud(hud);
 
     auto* eye = b.Find("PlayerCamera");
     auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();
