@@ -2,6 +2,7 @@
 #include "framework/injection/Context.h"
 #include "platform/engine/Handle.h"
 #include "store/player/PlayerCamera.h"
+#include "store/tutorials/TutorialCanvas.h"
 
 namespace LumaroSimulator::Scripts::Runtime::Installer {
 
@@ -14,9 +15,11 @@ public:
 
     // Scene references, set when the scene is built.
     void SetPlayerCamera(PlayerModule::PlayerCamera* camera) { _playerCamera = camera; }
+    void SetTutorialCanvas(TutorialModule::Scripts::TutorialCanvas* canvas) { _tutorialCanvas = canvas; }
 
 private:
     engine::Handle<PlayerModule::PlayerCamera> _playerCamera;
+    engine::Handle<TutorialModule::Scripts::TutorialCanvas> _tutorialCanvas;
 };
 
 }  // namespace LumaroSimulator::Scripts::Runtime::Installer
