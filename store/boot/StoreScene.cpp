@@ -59,6 +59,7 @@ void BuildStoreScene(engine::Scene&) {
     auto* sceneInstaller = sceneContextObject->AddComponent<Installer::SceneInstaller>();
     sceneInstaller->SetPlayerCamera(playerCamera);
     sceneInstaller->SetTutorialCanvas(tutorialCanvas);
+    sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);
     auto* sceneContext = sceneContextObject->AddComponent<Context>();
