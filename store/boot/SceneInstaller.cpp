@@ -24,6 +24,7 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     // are bound here by their modules, in that order around the camera.
     if (!_playerCamera) throw std::runtime_error("SceneInstaller: the player camera is not set");
     container.BindInstance<PlayerModule::PlayerCamera>(_playerCamera.Get());
+    if (_computerInteract) container.BindInstance<ShopModule::Scripts::Runtime::ComputerInteract>(_computerInteract.Get());
 
     // Module installers. The player input installer comes first, the shop, arrow,
     // level-up, tutorial and badge installers at their places, with their modules.

@@ -2,6 +2,7 @@
 #include "framework/injection/Context.h"
 #include "platform/engine/Handle.h"
 #include "store/player/PlayerCamera.h"
+#include "store/shop/ComputerInteract.h"
 
 namespace LumaroSimulator::Scripts::Runtime::Installer {
 
@@ -14,9 +15,11 @@ public:
 
     // Scene references, set when the scene is built.
     void SetPlayerCamera(PlayerModule::PlayerCamera* camera) { _playerCamera = camera; }
+    void SetComputerInteract(ShopModule::Scripts::Runtime::ComputerInteract* computer) { _computerInteract = computer; }
 
 private:
     engine::Handle<PlayerModule::PlayerCamera> _playerCamera;
+    engine::Handle<ShopModule::Scripts::Runtime::ComputerInteract> _computerInteract;
 };
 
 }  // namespace LumaroSimulator::Scripts::Runtime::Installer

@@ -55,6 +55,7 @@ void BuildStoreScene(engine::Scene&) {
     auto* sceneContextObject = engine::GameObject::Create("SceneContext");
     auto* sceneInstaller = sceneContextObject->AddComponent<Installer::SceneInstaller>();
     sceneInstaller->SetPlayerCamera(playerCamera);
+    sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);
     auto* sceneContext = sceneContextObject->AddComponent<Context>();
