@@ -15,6 +15,7 @@
 #include "store/levels/LevelUpController.h"
 #include "store/player/PlayerState.h"
 #include "store/rewards/BannerAdTrigger.h"
+#include "store/tutorials/TutorialInstaller.h"
 
 namespace LumaroSimulator::Scripts::Runtime::Installer {
 
@@ -29,6 +30,8 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     // are bound here by their modules, in that order around the camera.
     if (!_playerCamera) throw std::runtime_error("SceneInstaller: the player camera is not set");
     container.BindInstance<PlayerModule::PlayerCamera>(_playerCamera.Get());
+    if (_tutorialCanvas) container.BindInstance<TutorialModule::Scripts::TutorialCanvas>(_tutorialCanvas.Get());
+    if (_computerInteract) container.BindInstance<ShopModule::Scripts::Runtime::ComputerInteract>(_computerInteract.Get());
 
     // Module installers. The player input installer comes first, the shop, arrow,
     // level-up, tutorial and badge installers at their places, with their modules.
@@ -37,6 +40,7 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     StaticInstaller<Gameplay::TouchInputModule::TouchInputInstaller>::Install(container);
     StaticInstaller<Gameplay::UI::SelectionModule::Scripts::Runtime::SelectionInstaller>::Install(container);
     StaticInstaller<LevelUpModule::LevelUpInstaller>::Install(container);
+    StaticInstaller<TutorialModule::Scripts::TutorialInstaller>::Install(container);
     StaticInstaller<PanelContainer::ResourcePanelInstaller>::Install(container);
     StaticInstaller<BadgeModule::BadgeInstaller>::Install(container);
 

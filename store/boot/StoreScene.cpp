@@ -12,6 +12,7 @@
 #include "store/boot/scene/StoreLayout.h"
 #include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
+#include "store/tutorials/TutorialTemplates.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
 
@@ -47,6 +48,8 @@ void BuildStoreScene(engine::Scene&) {
     BuildNavigation(b);
     BuildPlayer(b);
     HudObjects hud = BuildHud();
+    TutorialModule::Scripts::RegisterTutorialTemplates();
+    auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     BuildPanels(hud);
     CurrencyModule::AttachEconomyHud(hud);
 
@@ -57,6 +60,8 @@ void BuildStoreScene(engine::Scene&) {
     auto* sceneContextObject = engine::GameObject::Create("SceneContext");
     auto* sceneInstaller = sceneContextObject->AddComponent<Installer::SceneInstaller>();
     sceneInstaller->SetPlayerCamera(playerCamera);
+    sceneInstaller->SetTutorialCanvas(tutorialCanvas);
+    sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);
     auto* sceneContext = sceneContextObject->AddComponent<Context>();

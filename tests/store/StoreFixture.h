@@ -1,0 +1,240 @@
+#pragma once
+// One fixture for the store's scenario tests: the real store scene on the headless
+// backend, started from a save written as JSON in the test (or a new game), with the
+// privacy policy accepted and the splash passed. Tests then drive only the engine's
+// input simulator and assert on what a player or the save would show.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "framework/injection/Context.h"
+#include "monetization/kit/PyxMonetizationEntry.h"
+#include "platform/engine/Headless.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/camera/Camera.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/sdk/Simulation.h"
+#include "store/boot/SplashCanvas.h"
+#include "store/boot/StoreScene.h"
+
+namespace storetest {
+
+class StoreFixture : public ::testing::Test {
+protected:
+    struct LaunchOptions {
+        std::string saveJson;       // written as the save file "UserData"; empty: a new game
+        std::uint64_t seed = 1;
+        bool passSplash = true;     // step until the splash has finished
+        std::string simScenario;    // JSON of the simulated networks' scenario; empty: defaults
+    };
+
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+        dataDir = (std::filesystem::temp_directory_path() / ("lumaro-store-" + name + "-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+    }
+
+    void TearDown() override {
+        _app.reset();
+        engine::Log::SetEcho(true);
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // Starts the store. A save given here replaces any save in the folder.
+    engine::Headless& Launch(const LaunchOptions& options) {
+        _lastOptions = options;
+        _app.reset();
+        WriteFile("preferences.json", R"({"PrivacyPolicy": 1})", /*onlyIfMissing=*/true);
+        if (!options.saveJson.empty()) WriteFile("UserData", options.saveJson);
+        engine::Headless::Options o;
+        o.dataDir = dataDir;
+        o.seed = options.seed;
+        _app = std::make_unique<engine::Headless>(o);
+        {
+            std::vector<std::string> args;
+            if (!options.simScenario.empty()) {
+                WriteFile("sim-scenario.json", options.simScenario);
+                args = {"--sim-scenario", PathOf("sim-scenario.json")};
+            }
+            args.insert(args.end(), {"--sim-ram-mb", "4096"});
+            _app->engine().Service<sdk::Simulation>().Configure(sdk::SimOptions::Parse(args));
+        }
+        PyxMonetization::Scripts::Runtime::PyxMonetizationEntry::RegisterWithEngine();
+        LumaroSimulator::Scripts::Runtime::StoreScene::LoadStoreScene(_app->engine());
+        if (options.passSplash) PassSplash();
+        return *_app;
+    }
+    engine::Headless& Launch(const std::string& saveJson = "") {
+        LaunchOptions o;
+        o.saveJson = saveJson;
+        return Launch(o);
+    }
+
+    // Quits in the engine's order (focus lost writes the save), then starts again from
+    // the same folder with the same options but the save left as the game wrote it.
+    engine::Headless& Relaunch() {
+        Quit();
+        LaunchOptions o = _lastOptions;
+        o.saveJson.clear();
+        return Launch(o);
+    }
+
+    void Quit() {
+        if (!_app) return;
+        _app->Quit();
+        _app.reset();
+    }
+
+    void PassSplash() {
+        auto* splash = engine().FindFirst<LumaroSimulator::Scripts::Runtime::SplashModule::SplashCanvas>(true);
+        ASSERT_NE(splash, nullptr);
+        bool passed = RunUntil([&] { return !splash->gameObject()->activeInHierarchy(); }, 60 * 10);
+        ASSERT_TRUE(passed) << "the splash did not finish";
+        app().RunFrames(2);
+    }
+
+    engine::Headless& app() { return *_app; }
+    engine::Engine& engine() { return _app->engine(); }
+
+    bool RunUntil(const std::function<bool()>& pred, int maxFrames) { return _app->RunUntil(pred, maxFrames); }
+    void RunSeconds(double seconds) { _app->RunSeconds(seconds); }
+    void RunFrames(int n) { _app->RunFrames(n); }
+
+    // ---- services ----
+    KorvelInjector::KorvelContainer* Container(KorvelInjector::ContextType type) {
+        for (auto* c : engine().FindAll<KorvelInjector::Context>(true))
+            if (c->ContextType() == type && c->KorvelContainer()) return c->KorvelContainer().get();
+        return nullptr;
+    }
+    // A service of the scene container (or its project parent).
+    template <class T>
+    auto Resolve() {
+        auto* scene = Container(KorvelInjector::ContextType::Scene);
+        EXPECT_NE(scene, nullptr);
+        return scene->Resolve<T>();
+    }
+
+    // ---- objects ----
+    template <class T>
+    T* Find(bool includeInactive = false) { return engine().FindFirst<T>(includeInactive); }
+    engine::GameObject* Object(const std::string& name) { return engine().FindObject(name); }
+
+    // ---- screen points ----
+    static engine::Vector2 CentreOf(engine::GameObject* uiObject) {
+        auto* rect = uiObject->GetComponent<engine::ui::RectTransform>();
+        EXPECT_NE(rect, nullptr) << uiObject->name() << " has no rect transform";
+        if (!rect) return {};
+        engine::Rect r = rect->WorldRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    // Where a world point appears on the screen of the main camera (pixels, origin
+    // bottom-left). The point must be in front of the camera.
+    static engine::Vector2 ScreenPointOf(const engine::Vector3& world) {
+        auto* camera = engine::Camera::main();
+        EXPECT_NE(camera, nullptr);
+        if (!camera) return {};
+        engine::Vector3 p = camera->WorldToScreenPoint(world);
+        EXPECT_GT(p.z, 0.0f) << "the point is behind the camera";
+        return {p.x, p.y};
+    }
+    static engine::Vector2 ScreenPointOf(engine::GameObject* worldObject) {
+        return ScreenPointOf(worldObject->transform().position());
+    }
+    static engine::Vector2 ScreenCentre() {
+        auto* camera = engine::Camera::main();
+        if (!camera) return {};
+        return {camera->pixelWidth() / 2.0f, camera->pixelHeight() / 2.0f};
+    }
+
+    // ---- input ----
+    void TapAt(engine::Vector2 pixel, int framesDown = 2) {
+        engine::InputSimulator input(engine());
+        input.PressFinger(0, pixel);
+        RunFrames(framesDown);
+        input.ReleaseFinger(0);
+        RunFrames(2);
+    }
+    void Tap(engine::GameObject* uiObject) {
+        ASSERT_NE(uiObject, nullptr);
+        TapAt(CentreOf(uiObject));
+    }
+    // Taps the active UI object of that name; fails the test when there is none.
+    void TapUi(const std::string& name) {
+        auto* o = Object(name);
+        ASSERT_NE(o, nullptr) << "no active object named " << name;
+        Tap(o);
+    }
+    void TapWorld(engine::GameObject* worldObject) { TapAt(ScreenPointOf(worldObject)); }
+    void HoldAt(engine::Vector2 pixel, double seconds) {
+        engine::InputSimulator input(engine());
+        input.PressFinger(0, pixel);
+        RunSeconds(seconds);
+        input.ReleaseFinger(0);
+        RunFrames(2);
+    }
+    void Drag(engine::Vector2 from, engine::Vector2 to, int frames = 20, int finger = 0) {
+        engine::InputSimulator input(engine());
+        input.PressFinger(finger, from);
+        RunFrames(1);
+        for (int i = 1; i <= frames; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(frames);
+            input.MoveFinger(finger, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            RunFrames(1);
+        }
+        input.ReleaseFinger(finger);
+        RunFrames(2);
+    }
+    void HoldKey(engine::KeyCode key, double seconds) {
+        engine::InputSimulator input(engine());
+        input.KeyDown(key);
+        RunSeconds(seconds);
+        input.KeyUp(key);
+        RunFrames(1);
+    }
+
+    // ---- files ----
+    std::string PathOf(const std::string& file) const { return (std::filesystem::path(dataDir) / file).string(); }
+    void WriteFile(const std::string& file, const std::string& text, bool onlyIfMissing = false) {
+        if (onlyIfMissing && std::filesystem::exists(PathOf(file))) return;
+        std::ofstream out(PathOf(file), std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    std::string ReadFile(const std::string& file) const {
+        std::ifstream in(PathOf(file), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // The save as the game last wrote it (written on focus loss: call SaveNow or Quit first).
+    nlohmann::json SavedGame() const {
+        std::string text = ReadFile("UserData");
+        if (text.empty()) return nlohmann::json();
+        return nlohmann::json::parse(text);
+    }
+    // A focus loss and regain: the game writes its save, as when the player switches away.
+    void SaveNow() { _app->Background(0.0); }
+
+    std::string dataDir;
+    engine::LogCapture log;
+
+private:
+    std::unique_ptr<engine::Headless> _app;
+    LaunchOptions _lastOptions;
+};
+
+}  // namespace storetest
