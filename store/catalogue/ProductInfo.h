@@ -15,8 +15,7 @@ using ShelfType = LumaroSimulator::Scripts::Runtime::OrderDeliveryModule::ShelfT
 
 // One catalogue row: a box of goods, or a box holding a rack (ids 23, 24, 25).
 // The JSON keys are the field names, in this order.
-class ProductInfo {
-public:
+struct ProductInfo {
     OrderType orderType = OrderType::Product;
     ShelfType shelfTypeId = ShelfType::Hygiene;  // goods: the rack kind they stand on; a rack: the goods it accepts
     std::int32_t id = 0;

@@ -3,10 +3,6 @@
 
 namespace LumaroSimulator::ShopModule::Scripts::Runtime {
 
-<<<<<<< HEAD
-// The tabs of the computer shop.
-enum class ShopPanelTab : std::int32_t { Product = 0, Furniture = 1, License = 2, Store = 3, Expansion = 4, Service = 5 };
-=======
 // The tabs of the computer shop; each section lists the tabs it shows.
 enum class ShopPanelTab : std::int32_t {
     Product = 0,
@@ -16,6 +12,5 @@ enum class ShopPanelTab : std::int32_t {
     Expansion = 4,
     Service = 5,
 };
->>>>>>> main
 
 }  // namespace LumaroSimulator::ShopModule::Scripts::Runtime

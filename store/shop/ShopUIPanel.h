@@ -4,20 +4,6 @@
 
 #include "framework/injection/InjectAttribute.h"
 #include "framework/ui/UIPanel.h"
-<<<<<<< HEAD
-#include "store/shop/ShopPanelTab.h"
-
-namespace LumaroSimulator::ShopModule::Scripts::Runtime {
-
-// The computer shop's panel (a scene panel). Its sections, tabs and cart build on this.
-class ShopUIPanel : public LumaroSimulator::Scripts::Runtime::UI::Panel::UIPanel {
-public:
-    // Opens the panel on the tab.
-    virtual void Display(ShopPanelTab tab) {
-        (void)tab;
-        TogglePanel(true);
-    }
-=======
 #include "platform/engine/Delegate.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/ui/Selectable.h"
@@ -63,7 +49,6 @@ private:
 
     std::shared_ptr<BadgeController> _badgeController;
     std::vector<engine::ui::UIEvent<bool>::Listener> _sectionListeners;
->>>>>>> main
 };
 
 }  // namespace LumaroSimulator::ShopModule::Scripts::Runtime
