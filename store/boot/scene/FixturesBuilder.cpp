@@ -1,5 +1,7 @@
 #include "store/boot/scene/SceneBuilder.h"
 
+#include "store/shop/ComputerInteract.h"
+
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
 
 // The in-store computer on its desk (the shop is ordered from it).
@@ -9,6 +11,9 @@ void BuildComputer(SceneBuilder& b) {
     b.Block(root, "Desk", c.at("desk"));
     b.Record("ComputerScreen", b.Block(root, "Screen", c.at("screen")));
     b.Block(root, "ScreenGlow", c.at("glow"), "Default", false);
+    auto* computer = root->AddComponent<ShopModule::Scripts::Runtime::ComputerInteract>();
+    computer->_tutorialPoint = b.Point(root, "TutorialPoint", StoreLayout::Vec3(c.at("screen").at("center")) + engine::Vector3(0, 0.45f, 0));
+    b.Record("ComputerInteract", root);
 }
 
 // The open and closed signs on the front wall; one of them shows at a time.
