@@ -9,6 +9,9 @@
 #include "framework/ui/ResourcePanelContainer.h"
 #include "framework/ui/ScenePanelContainer.h"
 #include "framework/util/StateController.h"
+#include "store/boxes/OrderBoxController.h"
+#include "store/boxes/ProductAssetProvider.h"
+#include "store/orders/OrderDeliveryController.h"
 #include "store/player/PlayerState.h"
 #include "store/tutorials/TutorialInstaller.h"
 
@@ -27,6 +30,7 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     container.BindInstance<PlayerModule::PlayerCamera>(_playerCamera.Get());
     if (_tutorialCanvas) container.BindInstance<TutorialModule::Scripts::TutorialCanvas>(_tutorialCanvas.Get());
     if (_computerInteract) container.BindInstance<ShopModule::Scripts::Runtime::ComputerInteract>(_computerInteract.Get());
+    if (_orderDeliveryInfoView) container.BindInstance<OrderDeliveryModule::OrderDeliveryInfoView>(_orderDeliveryInfoView.Get());
 
     // Module installers. The player input installer comes first, the shop, arrow,
     // level-up, tutorial and badge installers at their places, with their modules.
@@ -42,6 +46,12 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     // controllers after, with their modules.
     container.BindInterfacesAndSelf<UI::Panel::ScenePanelContainer>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<StateController<PlayerModule::PlayerState>>(ScopeType::Single, LazyType::NonLazy);
+    // Deliveries and boxes read the catalogue.
+    if (container.CanResolveWithParents(KorvelInjector::TypeOf<ShopModule::Scripts::Runtime::ShopData>())) {
+        container.BindInterfacesAndSelf<OrderDeliveryModule::OrderDeliveryController>(ScopeType::Single, LazyType::NonLazy);
+        container.BindInterfacesAndSelf<OrderDeliveryModule::ProductAssetProvider>(ScopeType::Single, LazyType::NonLazy);
+        container.BindInterfacesAndSelf<OrderDeliveryModule::OrderBoxController>(ScopeType::Single, LazyType::NonLazy);
+    }
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::Installer
