@@ -12,7 +12,12 @@
 #include "store/boxes/OrderBoxController.h"
 #include "store/boxes/ProductAssetProvider.h"
 #include "store/orders/OrderDeliveryController.h"
+#include "store/badges/BadgeController.h"
+#include "store/catalogue/ShopInstaller.h"
+#include "store/economy/CurrencyMessageTrigger.h"
+#include "store/levels/LevelUpController.h"
 #include "store/player/PlayerState.h"
+#include "store/rewards/BannerAdTrigger.h"
 #include "store/tutorials/TutorialInstaller.h"
 
 namespace LumaroSimulator::Scripts::Runtime::Installer {
@@ -35,23 +40,25 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     // Module installers. The player input installer comes first, the shop, arrow,
     // level-up, tutorial and badge installers at their places, with their modules.
     StaticInstaller<TickableModule::TickableInstaller>::Install(container);
+    StaticInstaller<ShopModule::Scripts::Runtime::Installer::ShopInstaller>::Install(container);
     StaticInstaller<Gameplay::TouchInputModule::TouchInputInstaller>::Install(container);
     StaticInstaller<Gameplay::UI::SelectionModule::Scripts::Runtime::SelectionInstaller>::Install(container);
-    StaticInstaller<PanelContainer::ResourcePanelInstaller>::Install(container);
+    StaticInstaller<LevelUpModule::LevelUpInstaller>::Install(container);
     StaticInstaller<TutorialModule::Scripts::TutorialInstaller>::Install(container);
+    StaticInstaller<PanelContainer::ResourcePanelInstaller>::Install(container);
+    StaticInstaller<BadgeModule::BadgeInstaller>::Install(container);
 
     // The scene's controllers, created at once when the container completes. The
     // interaction, order delivery, placement and restricted-area controllers come
     // before and around these, and the rack, price, box, banner, day and warning
     // controllers after, with their modules.
+    container.BindInterfacesAndSelf<OrderDeliveryModule::OrderDeliveryController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<UI::Panel::ScenePanelContainer>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<StateController<PlayerModule::PlayerState>>(ScopeType::Single, LazyType::NonLazy);
-    // Deliveries and boxes read the catalogue.
-    if (container.CanResolveWithParents(KorvelInjector::TypeOf<ShopModule::Scripts::Runtime::ShopData>())) {
-        container.BindInterfacesAndSelf<OrderDeliveryModule::OrderDeliveryController>(ScopeType::Single, LazyType::NonLazy);
-        container.BindInterfacesAndSelf<OrderDeliveryModule::ProductAssetProvider>(ScopeType::Single, LazyType::NonLazy);
-        container.BindInterfacesAndSelf<OrderDeliveryModule::OrderBoxController>(ScopeType::Single, LazyType::NonLazy);
-    }
+    container.BindInterfacesAndSelf<OrderDeliveryModule::ProductAssetProvider>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<OrderDeliveryModule::OrderBoxController>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<Meta::Scripts::BannerAdModule::BannerAdTrigger>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<CurrencyModule::CurrencyMessageTrigger>(ScopeType::Single, LazyType::NonLazy);
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::Installer

@@ -12,6 +12,7 @@
 #include "store/boot/scene/StoreLayout.h"
 #include "store/boxes/BoxesTemplates.h"
 #include "store/orders/OrderDeliveryInfoView.h"
+#include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
 #include "store/tutorials/TutorialTemplates.h"
 
@@ -56,6 +57,7 @@ void BuildStoreScene(engine::Scene&) {
     auto* deliveryInfo = hud.resources->AddComponent<OrderDeliveryModule::OrderDeliveryInfoView>();
     deliveryInfo->SetParts(hud.orderDeliveryInfoView, hud.orderDeliveryTimeText, hud.orderDeliveryEnergyCountText,
                            hud.orderDeliverySkipWithEnergyButton, hud.orderDeliverySkipWithAdButton);
+    CurrencyModule::AttachEconomyHud(hud);
 
     auto* eye = b.Find("PlayerCamera");
     auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();

@@ -285,7 +285,7 @@ ShopData ReadCatalogue() {
         read("heightInBox", row.heightInBox);
         read("countInBox", row.countInBox);
         row.orderType = static_cast<OrderType>(orderType);
-        row.shelfTypeId = static_cast<RackModule::ShelfType>(shelfType);
+        row.shelfTypeId = static_cast<LumaroSimulator::ShopModule::Scripts::Runtime::ShelfType>(shelfType);
         if (auto it = item.find("name"); it != item.end() && it->is_string()) row.name = it->get<std::string>();
         data.productsByLicense.push_back(row);
     }

@@ -15,7 +15,7 @@ std::shared_ptr<engine::Sprite> ProductAssetProvider::GetProductAsset(std::int32
     return _spriteAtlas ? _spriteAtlas->GetSprite("Product_" + std::to_string(productId)) : nullptr;
 }
 
-std::shared_ptr<engine::Sprite> ProductAssetProvider::GetShelfTypeIcon(RackModule::ShelfType type) const {
+std::shared_ptr<engine::Sprite> ProductAssetProvider::GetShelfTypeIcon(LumaroSimulator::ShopModule::Scripts::Runtime::ShelfType type) const {
     return _spriteAtlas ? _spriteAtlas->GetSprite("ShelfIcon_" + std::to_string(static_cast<std::int32_t>(type))) : nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/Sprite.h"
 #include "store/catalogue/ShopData.h"
-#include "store/racks/ShelfType.h"
+#include "store/catalogue/ProductInfo.h"
 
 namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
 
@@ -30,7 +30,7 @@ public:
     // "Product_{id}"; null when the atlas has no such sprite.
     std::shared_ptr<engine::Sprite> GetProductAsset(std::int32_t productId) const;
     // "ShelfIcon_{n}" with the rack kind's number.
-    std::shared_ptr<engine::Sprite> GetShelfTypeIcon(RackModule::ShelfType type) const;
+    std::shared_ptr<engine::Sprite> GetShelfTypeIcon(LumaroSimulator::ShopModule::Scripts::Runtime::ShelfType type) const;
     // A live item of that product with its catalogue row set; null (with a warning)
     // when there is no template for the id.
     ProductView* SpawnProductView(std::int32_t productId) const;

@@ -35,7 +35,7 @@ inline ProductInfo Row(int id, int w, int h, int d, int countInBox, int boxType 
     row.boxType = boxType;
     row.name = name;
     row.orderType = type;
-    row.shelfTypeId = static_cast<LumaroSimulator::Scripts::Runtime::RackModule::ShelfType>(shelfType);
+    row.shelfTypeId = static_cast<LumaroSimulator::ShopModule::Scripts::Runtime::ShelfType>(shelfType);
     return row;
 }
 
