@@ -10,7 +10,9 @@
 #include "store/boot/scene/PanelsBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
+#include "store/boxes/BoxesTemplates.h"
 #include "store/checkout/CheckoutSceneBuilder.h"
+#include "store/orders/OrderDeliveryInfoView.h"
 #include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
 #include "store/tutorials/TutorialTemplates.h"
@@ -52,6 +54,10 @@ void BuildStoreScene(engine::Scene&) {
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     PanelObjects panels = BuildPanels(hud);
+    OrderDeliveryModule::RegisterBoxesTemplates();
+    auto* deliveryInfo = hud.resources->AddComponent<OrderDeliveryModule::OrderDeliveryInfoView>();
+    deliveryInfo->SetParts(hud.orderDeliveryInfoView, hud.orderDeliveryTimeText, hud.orderDeliveryEnergyCountText,
+                           hud.orderDeliverySkipWithEnergyButton, hud.orderDeliverySkipWithAdButton);
     CurrencyModule::AttachEconomyHud(hud);
     auto checkout = PayMentModule::BuildCheckoutScene(
         b, hud, {hud.joysticks, hud.buttons, hud.crossHair, panels.settingsButton ? panels.settingsButton->gameObject() : nullptr});
@@ -64,6 +70,7 @@ void BuildStoreScene(engine::Scene&) {
     auto* sceneInstaller = sceneContextObject->AddComponent<Installer::SceneInstaller>();
     sceneInstaller->SetPlayerCamera(playerCamera);
     sceneInstaller->SetTutorialCanvas(tutorialCanvas);
+    sceneInstaller->SetOrderDeliveryInfoView(deliveryInfo);
     sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);
