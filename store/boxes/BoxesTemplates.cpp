@@ -191,8 +191,9 @@ void DrawShape(engine::PixelCanvas& p, const ProductShape& shape, float margin) 
     const float k = extent > 0 ? (std::min(w, h) - 2 * margin) / extent : 1;
     const float ox = w / 2, oy = (h - shape.bounds.y * k) / 2;
     auto draw = [&](const ProductShape::Part& part, float grow, Color c) {
-        const float x0 = ox + (part.center.x - part.size.x / 2) * k - grow, y0 = oy + (part.center.y - part.size.y / 2) * k - grow;
-        const float pw = part.size.x * k + 2 * grow, ph = part.size.y * k + 2 * grow;
+        const Vector3 e = part.Extents();
+        const float x0 = ox + (part.center.x - e.x / 2) * k - grow, y0 = oy + (part.center.y - e.y / 2) * k - grow;
+        const float pw = e.x * k + 2 * grow, ph = e.y * k + 2 * grow;
         switch (part.kind) {
             case ProductShape::Kind::Sphere:
                 p.FillCircle(x0 + pw / 2, y0 + ph / 2, std::min(pw, ph) / 2, c);
@@ -211,10 +212,12 @@ void DrawShape(engine::PixelCanvas& p, const ProductShape& shape, float margin) 
         draw(part, 0, Color(part.color.r, part.color.g, part.color.b, 1));
         // A soft highlight down the left side gives the shapes some roundness.
         ProductShape::Part shine = part;
+        shine.roll = 0;
+        shine.size = part.Extents();
+        shine.center.x -= shine.size.x * 0.26f;
         shine.size.x *= 0.18f;
         shine.size.y *= 0.8f;
-        shine.center.x -= part.size.x * 0.26f;
-        if (part.size.x * k > 10 && part.size.y * k > 10) draw(shine, 0, Lighter(part.color, 0.45f));
+        if (shine.size.x * k > 2 && shine.size.y * k > 10 && part.kind != ProductShape::Kind::Sphere) draw(shine, 0, Lighter(part.color, 0.45f));
     }
 }
 
