@@ -33,9 +33,9 @@ using LumaroSimulator::ShopModule::Scripts::Runtime::ShopData;
 namespace {
 
 // Cardboard palette.
-constexpr Color CARDBOARD{0.78f, 0.59f, 0.40f};
+constexpr Color CARDBOARD{0.86f, 0.67f, 0.46f};
 constexpr Color CARDBOARD_INSIDE{0.60f, 0.44f, 0.29f};
-constexpr Color FLAP{0.82f, 0.63f, 0.43f};
+constexpr Color FLAP{0.90f, 0.72f, 0.50f};
 constexpr Color TAPE{0.90f, 0.78f, 0.56f};
 constexpr Color LABEL{0.97f, 0.95f, 0.90f};
 constexpr Color BRAND{0.93f, 0.45f, 0.62f};
