@@ -5,8 +5,6 @@
 #include <memory>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "framework/injection/InjectableBehaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -21,6 +19,7 @@
 #include "store/boxes/ProductAssetProvider.h"
 #include "store/boxes/ProductShapes.h"
 #include "store/boxes/ProductView.h"
+#include "store/catalogue/CatalogueRules.h"
 
 namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
 
@@ -266,35 +265,6 @@ std::shared_ptr<engine::SpriteAtlas> BuildAtlas(const std::vector<ProductInfo>& 
     return atlas.Build(ProductAssetProvider::ATLAS_PATH);
 }
 
-ShopData ReadCatalogue() {
-    ShopData data;
-    auto text = engine::Resources::LoadText("ShopData");
-    if (!text) return data;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_array()) return data;
-    for (const auto& item : json) {
-        if (!item.is_object()) continue;
-        ProductInfo row;
-        auto read = [&](const char* key, std::int32_t& out) {
-            if (auto it = item.find(key); it != item.end() && it->is_number_integer()) out = it->get<std::int32_t>();
-        };
-        std::int32_t orderType = 1, shelfType = 23;
-        read("orderType", orderType);
-        read("shelfTypeId", shelfType);
-        read("id", row.id);
-        read("boxType", row.boxType);
-        read("widthInBox", row.widthInBox);
-        read("depthInBox", row.depthInBox);
-        read("heightInBox", row.heightInBox);
-        read("countInBox", row.countInBox);
-        row.orderType = static_cast<OrderType>(orderType);
-        row.shelfTypeId = static_cast<LumaroSimulator::ShopModule::Scripts::Runtime::ShelfType>(shelfType);
-        if (auto it = item.find("name"); it != item.end() && it->is_string()) row.name = it->get<std::string>();
-        data.productsByLicense.push_back(row);
-    }
-    return data;
-}
-
 }  // namespace
 
 void RegisterBoxesTemplates(const ShopData& catalogue) {
@@ -314,6 +284,9 @@ void RegisterBoxesTemplates(const ShopData& catalogue) {
     engine::Resources::RegisterAsset<engine::SpriteAtlas>(ProductAssetProvider::ATLAS_PATH, [rows] { return BuildAtlas(rows); });
 }
 
-void RegisterBoxesTemplates() { RegisterBoxesTemplates(ReadCatalogue()); }
+void RegisterBoxesTemplates() {
+    auto text = engine::Resources::LoadText("ShopData");
+    RegisterBoxesTemplates(text ? LumaroSimulator::ShopModule::Scripts::Runtime::ReadCatalogue(*text) : ShopData{});
+}
 
 }  // namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule
