@@ -10,6 +10,7 @@
 #include "framework/signals/SignalTransceiver.h"
 #include "monetization/kit/PyxPlayerPreferences.h"
 #include "store/boot/SplashFinishedSignal.h"
+#include "store/economy/FloatingValue.h"
 
 namespace app {
 namespace {
@@ -23,16 +24,23 @@ KorvelInjector::Context* FindContext(engine::Engine& e, KorvelInjector::ContextT
     return nullptr;
 }
 
+using KorvelGames::AnalyticsModule::Scripts::Runtime::AnalyticEventSignal;
+
 std::string Seconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f s", s);
     return buf;
 }
 
+std::string Money(std::int32_t cents) { return LumaroSimulator::Scripts::FloatingValue(cents).GetCurrencyText(); }
+
 }  // namespace
 
 RunReport::~RunReport() {
-    if (auto bus = std::static_pointer_cast<Bus>(_bus.lock())) bus->Unsubscribe<SplashFinishedSignal>(this, &RunReport::OnSplashFinished);
+    if (auto bus = std::static_pointer_cast<Bus>(_bus.lock())) {
+        bus->Unsubscribe<SplashFinishedSignal>(this, &RunReport::OnSplashFinished);
+        bus->Unsubscribe<AnalyticEventSignal>(this, &RunReport::OnAnalyticEvent);
+    }
 }
 
 void RunReport::SceneLoaded() {
@@ -48,9 +56,15 @@ void RunReport::SceneLoaded() {
         _policyAcceptedReported = true;
         engine::Log::Info("lumaro: the privacy policy was accepted on an earlier launch");
     }
+    if (sceneContext) {
+        using KorvelGames::UserModule::Scripts::Runtime::UserData;
+        auto* container = sceneContext->KorvelContainer().get();
+        if (container->CanResolveWithParents(KorvelInjector::TypeOf<UserData>())) _userData = container->Resolve<UserData>();
+    }
     if (project) {
         if (auto bus = project->KorvelContainer()->Resolve<Bus>()) {
             bus->Subscribe<SplashFinishedSignal>(this, &RunReport::OnSplashFinished);
+            bus->Subscribe<AnalyticEventSignal>(this, &RunReport::OnAnalyticEvent);
             _bus = bus;
         }
     }
@@ -74,7 +88,22 @@ void RunReport::OnSplashFinished(SplashFinishedSignal) {
     engine::Log::Info("lumaro: splash finished at " + Seconds(_engine.unscaledTime()) + ", play begins");
 }
 
+void RunReport::OnAnalyticEvent(AnalyticEventSignal signal) {
+    if (signal.AnalyticEventData.Name == "day_completed") ReportDay("ended");
+}
+
+void RunReport::ReportDay(const char* when) const {
+    if (!_userData) return;
+    const auto& d = _userData->userDayInfo;
+    std::string state = d.IsStoreOpen ? "open" : (d.ElapsedTimeAfterStoreOpened > 0 ? "closed for the night" : "not opened yet");
+    engine::Log::Info("lumaro: day " + std::to_string(d.Day) + " " + when + ": " + std::to_string(d.CustomerCount) + " customers served, income " +
+                      Money(d.Income) + ", costs " + Money(d.TotalCost) + " (supplies " + Money(d.SupplyCosts) + "), profit " +
+                      Money(d.Income + d.TotalCost) + "; store " + state + ", clock at " + std::to_string(d.ElapsedTimeAfterStoreOpened) +
+                      " of 720 steps; wallet " + Money(_userData->wallet.Money));
+}
+
 void RunReport::Finished() {
+    ReportDay("so far");
     using KorvelGames::BaseProject::DatabaseModule::OfflineDatabaseService;
     std::string save = OfflineDatabaseService::USER_SAVE_PATH();
     long long size = engine::Storage::FileSize(save);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "framework/persistence/UserData.h"
+#include "monetization/fronts/AnalyticsServices.h"
 #include "store/boot/SplashFinishedSignal.h"
 
 namespace app {
@@ -23,12 +25,16 @@ public:
 
 private:
     void OnSplashFinished(LumaroSimulator::Scripts::Runtime::SplashModule::SplashFinishedSignal signal);
+    // At each day's end (its summary opened) and at quit: the day's figures.
+    void OnAnalyticEvent(KorvelGames::AnalyticsModule::Scripts::Runtime::AnalyticEventSignal signal);
+    void ReportDay(const char* when) const;
 
     engine::Engine& _engine;
     bool _policyShownReported = false;
     bool _policyAcceptedReported = false;
     bool _splashFinished = false;
     std::weak_ptr<void> _bus;
+    std::shared_ptr<KorvelGames::UserModule::Scripts::Runtime::UserData> _userData;
 };
 
 }  // namespace app

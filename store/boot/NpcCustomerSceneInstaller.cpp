@@ -6,6 +6,7 @@
 #include "store/checkout/CreditCardScreen.h"
 #include "store/checkout/LeaveCheckOutButton.h"
 #include "store/checkout/ProductScreen.h"
+#include "store/day/DayEndButton.h"
 
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
 
@@ -19,6 +20,7 @@ void NpcCustomerSceneInstaller::Install(KorvelInjector::KorvelContainer& contain
     if (!_uiWarningScreen) throw std::runtime_error("NpcCustomerSceneInstaller: the warning screen is not set");
     container.BindInstance<PayMentModule::View::UIWarningScreen>(_uiWarningScreen.Get());
     if (_leaveCheckOutButton) container.BindInstance<PayMentModule::View::LeaveCheckOutButton>(_leaveCheckOutButton.Get());
+    if (_dayEndButton) container.BindInstance<DayModule::DayEndButton>(_dayEndButton.Get());
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::CustomerModule

@@ -9,6 +9,9 @@ class CashScreen;
 class CreditCardScreen;
 class LeaveCheckOutButton;
 }  // namespace LumaroSimulator::Scripts::Runtime::PayMentModule::View
+namespace LumaroSimulator::Scripts::Runtime::DayModule {
+class DayEndButton;
+}
 
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
 
@@ -27,6 +30,7 @@ public:
         _creditCardScreen = creditCardScreen;
     }
     void SetLeaveCheckOutButton(PayMentModule::View::LeaveCheckOutButton* button) { _leaveCheckOutButton = button; }
+    void SetDayEndButton(DayModule::DayEndButton* button) { _dayEndButton = button; }
 
 private:
     engine::Handle<PayMentModule::View::ProductScreen> _productScreen;
@@ -34,6 +38,7 @@ private:
     engine::Handle<PayMentModule::View::CreditCardScreen> _creditCardScreen;
     engine::Handle<PayMentModule::View::UIWarningScreen> _uiWarningScreen;
     engine::Handle<PayMentModule::View::LeaveCheckOutButton> _leaveCheckOutButton;
+    engine::Handle<DayModule::DayEndButton> _dayEndButton;
 };
 
 }  // namespace LumaroSimulator::Scripts::Runtime::CustomerModule

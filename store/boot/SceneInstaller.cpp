@@ -16,6 +16,8 @@
 #include "store/catalogue/ShopInstaller.h"
 #include "store/economy/CurrencyMessageTrigger.h"
 #include "store/levels/LevelUpController.h"
+#include "store/day/OpenAndCloseSigns.h"
+#include "store/day/StoreDayController.h"
 #include "store/player/PlayerState.h"
 #include "store/rewards/BannerAdTrigger.h"
 #include "store/tutorials/TutorialInstaller.h"
@@ -34,6 +36,7 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     if (!_playerCamera) throw std::runtime_error("SceneInstaller: the player camera is not set");
     container.BindInstance<PlayerModule::PlayerCamera>(_playerCamera.Get());
     if (_tutorialCanvas) container.BindInstance<TutorialModule::Scripts::TutorialCanvas>(_tutorialCanvas.Get());
+    if (_openAndCloseSigns) container.BindInstance<DayModule::OpenAndCloseSigns>(_openAndCloseSigns.Get());
     if (_computerInteract) container.BindInstance<ShopModule::Scripts::Runtime::ComputerInteract>(_computerInteract.Get());
     if (_orderDeliveryInfoView) container.BindInstance<OrderDeliveryModule::OrderDeliveryInfoView>(_orderDeliveryInfoView.Get());
 
@@ -58,6 +61,7 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     container.BindInterfacesAndSelf<OrderDeliveryModule::ProductAssetProvider>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<OrderDeliveryModule::OrderBoxController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<Meta::Scripts::BannerAdModule::BannerAdTrigger>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<DayModule::StoreDayController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<CurrencyModule::CurrencyMessageTrigger>(ScopeType::Single, LazyType::NonLazy);
 }
 

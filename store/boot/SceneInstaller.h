@@ -6,6 +6,10 @@
 #include "store/shop/ComputerInteract.h"
 #include "store/tutorials/TutorialCanvas.h"
 
+namespace LumaroSimulator::Scripts::Runtime::DayModule {
+class OpenAndCloseSigns;
+}
+
 namespace LumaroSimulator::Scripts::Runtime::Installer {
 
 // The scene context's main installer: the scene objects the services need, the
@@ -18,12 +22,14 @@ public:
     // Scene references, set when the scene is built.
     void SetPlayerCamera(PlayerModule::PlayerCamera* camera) { _playerCamera = camera; }
     void SetTutorialCanvas(TutorialModule::Scripts::TutorialCanvas* canvas) { _tutorialCanvas = canvas; }
+    void SetOpenAndCloseSigns(DayModule::OpenAndCloseSigns* signs) { _openAndCloseSigns = signs; }
     void SetComputerInteract(ShopModule::Scripts::Runtime::ComputerInteract* computer) { _computerInteract = computer; }
     void SetOrderDeliveryInfoView(OrderDeliveryModule::OrderDeliveryInfoView* view) { _orderDeliveryInfoView = view; }
 
 private:
     engine::Handle<PlayerModule::PlayerCamera> _playerCamera;
     engine::Handle<TutorialModule::Scripts::TutorialCanvas> _tutorialCanvas;
+    engine::Handle<DayModule::OpenAndCloseSigns> _openAndCloseSigns;
     engine::Handle<ShopModule::Scripts::Runtime::ComputerInteract> _computerInteract;
     engine::Handle<OrderDeliveryModule::OrderDeliveryInfoView> _orderDeliveryInfoView;
 };

@@ -12,6 +12,7 @@
 #include "store/boot/scene/StoreLayout.h"
 #include "store/boxes/BoxesTemplates.h"
 #include "store/checkout/CheckoutSceneBuilder.h"
+#include "store/day/DaySceneBuilder.h"
 #include "store/orders/OrderDeliveryInfoView.h"
 #include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
@@ -61,6 +62,7 @@ void BuildStoreScene(engine::Scene&) {
     CurrencyModule::AttachEconomyHud(hud);
     auto checkout = PayMentModule::BuildCheckoutScene(
         b, hud, {hud.joysticks, hud.buttons, hud.crossHair, panels.settingsButton ? panels.settingsButton->gameObject() : nullptr});
+    auto day = DayModule::BuildDayScene(b, hud);
 
     auto* eye = b.Find("PlayerCamera");
     auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();
@@ -71,11 +73,13 @@ void BuildStoreScene(engine::Scene&) {
     sceneInstaller->SetPlayerCamera(playerCamera);
     sceneInstaller->SetTutorialCanvas(tutorialCanvas);
     sceneInstaller->SetOrderDeliveryInfoView(deliveryInfo);
+    sceneInstaller->SetOpenAndCloseSigns(day.signs);
     sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);
     customerInstaller->SetRegisterScreens(checkout.productScreen, checkout.cashScreen, checkout.creditCardScreen);
     customerInstaller->SetLeaveCheckOutButton(checkout.leaveCheckOutButton);
+    customerInstaller->SetDayEndButton(day.dayEndButton);
     auto* sceneContext = sceneContextObject->AddComponent<Context>();
     sceneContext->SetContextType(ContextType::Scene);
     sceneContext->SetInstallers({sceneInstaller, customerInstaller});
