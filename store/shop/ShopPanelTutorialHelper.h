@@ -21,7 +21,7 @@ class ShopPanelSectionView;
 class ProductsSectionView;
 class LicensesSectionView;
 class ProductInCartView;
-struct ProductInfo;
+class ProductInfo;
 
 // What a shop tutorial wants the player to reach in the shop panel.
 enum class TutorialTargetType : std::int32_t {
@@ -79,6 +79,7 @@ private:
     void OnCartItemUpdated(const ProductInfo* product, ProductInCartView* line);
     void OnProductTabToggled(bool isOn);
     void Unsubscribe();
+    void TakeSections();
 
     void RunSectionCheck(async::CancellationToken token);
     void RunProductsRoutine(async::CancellationToken token);
@@ -105,6 +106,7 @@ private:
     async::CancellationTokenSource _sectionToken;
     async::CancellationTokenSource _cancellationTokenSource;
     bool _subscribed = false;
+    bool _listeningToPanels = false;
 };
 
 }  // namespace LumaroSimulator::ShopModule::Scripts::Runtime
