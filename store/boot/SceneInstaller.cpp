@@ -10,6 +10,7 @@
 #include "framework/ui/ScenePanelContainer.h"
 #include "framework/util/StateController.h"
 #include "store/player/PlayerState.h"
+#include "store/tutorials/TutorialInstaller.h"
 
 namespace LumaroSimulator::Scripts::Runtime::Installer {
 
@@ -24,6 +25,7 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     // are bound here by their modules, in that order around the camera.
     if (!_playerCamera) throw std::runtime_error("SceneInstaller: the player camera is not set");
     container.BindInstance<PlayerModule::PlayerCamera>(_playerCamera.Get());
+    if (_tutorialCanvas) container.BindInstance<TutorialModule::Scripts::TutorialCanvas>(_tutorialCanvas.Get());
     if (_computerInteract) container.BindInstance<ShopModule::Scripts::Runtime::ComputerInteract>(_computerInteract.Get());
 
     // Module installers. The player input installer comes first, the shop, arrow,
@@ -32,6 +34,7 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     StaticInstaller<Gameplay::TouchInputModule::TouchInputInstaller>::Install(container);
     StaticInstaller<Gameplay::UI::SelectionModule::Scripts::Runtime::SelectionInstaller>::Install(container);
     StaticInstaller<PanelContainer::ResourcePanelInstaller>::Install(container);
+    StaticInstaller<TutorialModule::Scripts::TutorialInstaller>::Install(container);
 
     // The scene's controllers, created at once when the container completes. The
     // interaction, order delivery, placement and restricted-area controllers come

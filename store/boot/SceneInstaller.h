@@ -3,6 +3,7 @@
 #include "platform/engine/Handle.h"
 #include "store/player/PlayerCamera.h"
 #include "store/shop/ComputerInteract.h"
+#include "store/tutorials/TutorialCanvas.h"
 
 namespace LumaroSimulator::Scripts::Runtime::Installer {
 
@@ -15,10 +16,12 @@ public:
 
     // Scene references, set when the scene is built.
     void SetPlayerCamera(PlayerModule::PlayerCamera* camera) { _playerCamera = camera; }
+    void SetTutorialCanvas(TutorialModule::Scripts::TutorialCanvas* canvas) { _tutorialCanvas = canvas; }
     void SetComputerInteract(ShopModule::Scripts::Runtime::ComputerInteract* computer) { _computerInteract = computer; }
 
 private:
     engine::Handle<PlayerModule::PlayerCamera> _playerCamera;
+    engine::Handle<TutorialModule::Scripts::TutorialCanvas> _tutorialCanvas;
     engine::Handle<ShopModule::Scripts::Runtime::ComputerInteract> _computerInteract;
 };
 

@@ -11,6 +11,7 @@
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
 #include "store/player/PlayerCamera.h"
+#include "store/tutorials/TutorialTemplates.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
 
@@ -46,6 +47,8 @@ void BuildStoreScene(engine::Scene&) {
     BuildNavigation(b);
     BuildPlayer(b);
     HudObjects hud = BuildHud();
+    TutorialModule::Scripts::RegisterTutorialTemplates();
+    auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     BuildPanels(hud);
 
     auto* eye = b.Find("PlayerCamera");
@@ -55,6 +58,7 @@ void BuildStoreScene(engine::Scene&) {
     auto* sceneContextObject = engine::GameObject::Create("SceneContext");
     auto* sceneInstaller = sceneContextObject->AddComponent<Installer::SceneInstaller>();
     sceneInstaller->SetPlayerCamera(playerCamera);
+    sceneInstaller->SetTutorialCanvas(tutorialCanvas);
     sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);

@@ -23,6 +23,8 @@ struct CustomerTutorialInfo {
     std::int32_t TutorialId = 0;
     std::int32_t CustomerCount = 0;
 
+    void AddCustomer() { ++CustomerCount; }
+
     bool operator==(const CustomerTutorialInfo&) const = default;
 };
 
@@ -47,6 +49,18 @@ struct TutorialUserInfo {
     std::optional<std::vector<std::shared_ptr<CustomerTutorialInfo>>> CustomerTutorialInfos;
     struct LicenseTutorialInfo LicenseTutorialInfo;
     struct FurnitureTutorialInfo FurnitureTutorialInfo;
+
+    // The entry of a checkout tutorial, created (with the list) on first use. The
+    // entry is shared, so a later append to the list leaves it valid.
+    std::shared_ptr<CustomerTutorialInfo> GetOrCreateCustomerTutorialInfo(std::int32_t tutorialId) {
+        if (!CustomerTutorialInfos) CustomerTutorialInfos.emplace();
+        for (const auto& info : *CustomerTutorialInfos)
+            if (info && info->TutorialId == tutorialId) return info;
+        auto info = std::make_shared<CustomerTutorialInfo>();
+        info->TutorialId = tutorialId;
+        CustomerTutorialInfos->push_back(info);
+        return info;
+    }
 };
 
 inline constexpr auto JsonMembersOf(const RestockTutorialInfo*) {

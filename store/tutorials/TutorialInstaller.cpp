@@ -1,0 +1,13 @@
+#include "store/tutorials/TutorialInstaller.h"
+
+#include "store/tutorials/TutorialController.h"
+
+namespace LumaroSimulator::TutorialModule::Scripts {
+
+void TutorialInstaller::Install(KorvelInjector::KorvelContainer& container) {
+    using KorvelInjector::LazyType;
+    using KorvelInjector::ScopeType;
+    container.BindInterfacesAndSelf<TutorialController>(ScopeType::Single, LazyType::NonLazy);
+}
+
+}  // namespace LumaroSimulator::TutorialModule::Scripts

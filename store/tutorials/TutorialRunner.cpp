@@ -1,0 +1,37 @@
+#include "store/tutorials/TutorialRunner.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace LumaroSimulator::TutorialModule::Scripts {
+
+TutorialRunner::TutorialRunner(std::shared_ptr<TutorialController> tutorialController, std::shared_ptr<TutorialCanvas> tutorialCanvas,
+                               std::shared_ptr<KorvelGames::UI::Scripts::Runtime::Panel::ResourcePanelContainer> panelContainer)
+    : _tutorialController(std::move(tutorialController)), _tutorialCanvas(tutorialCanvas.get()), _panelContainer(std::move(panelContainer)) {}
+
+void TutorialRunner::CompleteTutorial() { _tutorialController->CompleteTutorial(TutorialId()); }
+
+bool TutorialRunner::IsCompleted() const { return _tutorialController->IsTutorialCompleted(TutorialId()); }
+
+InGameTutorialInfoPanel* TutorialRunner::TutorialInfoPanel() {
+    if (!_tutorialInfoPanel.Get() && _panelContainer) _tutorialInfoPanel = _panelContainer->GetPanel<InGameTutorialInfoPanel>();
+    return _tutorialInfoPanel.Get();
+}
+
+void TutorialRunner::ShowHandInteractButton() {
+    if (!_interactInfo) {
+        // The scene's interaction button marks where the hand goes with a child.
+        engine::GameObject* button = engine::Engine::Current().FindObject("InteractionButton");
+        engine::GameObject* point = button ? button->FindChild("TutorialPosition") : nullptr;
+        if (!point) return;
+        _interactInfo = TutorialInfo().DisplayHand(PositionInfo(point->transform().position()), HandActionInfo::Scale(), INTERACT_HAND_ROTATION,
+                                                   INTERACT_HAND_WIDTH);
+    }
+    if (auto* panel = TutorialInfoPanel()) panel->Toggle(true, *_interactInfo);
+}
+
+void TutorialRunner::HideTutorialHand() {
+    if (auto* panel = TutorialInfoPanel()) panel->Toggle(false, TutorialInfo());
+}
+
+}  // namespace LumaroSimulator::TutorialModule::Scripts
