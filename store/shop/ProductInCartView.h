@@ -14,7 +14,7 @@ enum class OrderType : std::int32_t;
 
 namespace LumaroSimulator::ShopModule::Scripts::Runtime {
 
-class ProductInfo;
+struct ProductInfo;
 
 // One line of the shop's cart: a product and a number of boxes (at most 10).
 class ProductInCartView : public engine::Component {

@@ -21,7 +21,7 @@ class ShopPanelSectionView;
 class ProductsSectionView;
 class LicensesSectionView;
 class ProductInCartView;
-class ProductInfo;
+struct ProductInfo;
 
 // What a shop tutorial wants the player to reach in the shop panel.
 enum class TutorialTargetType : std::int32_t {

@@ -11,7 +11,7 @@
 
 namespace LumaroSimulator::ShopModule::Scripts::Runtime {
 
-class ProductInfo;
+struct ProductInfo;
 
 // One card of the products section: a product, its picture and rack kind, and the
 // number of boxes to add to the cart (1 to 10, kept when the card shows another product).
