@@ -10,6 +10,7 @@
 #include "store/boot/scene/PanelsBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
+#include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
 #include "store/shop/ShopPanelBuilder.h"
 #include "store/tutorials/TutorialTemplates.h"
@@ -52,6 +53,7 @@ void BuildStoreScene(engine::Scene&) {
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     BuildPanels(hud);
     ShopModule::Scripts::Runtime::BuildShopPanel(hud.panels);
+    CurrencyModule::AttachEconomyHud(hud);
 
     auto* eye = b.Find("PlayerCamera");
     auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();
