@@ -16,6 +16,7 @@
 #include "platform/engine/ui/SpriteAtlasBuilder.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIBuild.h"
+#include "store/badges/UIBadgeObject.h"
 #include "store/licences/LicenceContent.h"
 #include "store/licences/LicensesSectionView.h"
 #include "store/rewards/RewardDTO.h"
@@ -52,6 +53,7 @@ struct Palette {
     static constexpr Color AD{0.98f, 0.66f, 0.20f, 1.0f};
     static constexpr Color OFF{1.0f, 1.0f, 1.0f, 0.9f};
     static constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Color BADGE{0.93f, 0.18f, 0.22f, 1.0f};
 };
 
 // Reference-pixel layout.
@@ -182,6 +184,13 @@ Toggle* MakeToggle(GameObject* parent, const std::string& name, float x, float y
     return toggle;
 }
 
+// A red dot on the corner of a control while its badge is active.
+void AddBadge(Selectable* control, LumaroSimulator::Scripts::Runtime::BadgeModule::BadgeId id) {
+    GameObject* dot = CreateBox("Badge", control->gameObject(), Vector2(1), Vector2(0.5f), Vector2(22), Vector2(-8, -8));
+    Paint(dot, "Circle", Palette::BADGE);
+    dot->AddComponent<LumaroSimulator::Scripts::Runtime::BadgeModule::UIBadgeObject>()->_badgeId = id;
+}
+
 // ---- templates ----
 
 void BuildCard(GameObject& card, ShopProductView* view) {
@@ -277,6 +286,8 @@ ProductsSectionView* BuildProductsSection(GameObject* content, ShopPanelObjects&
     auto* tabs = root->AddComponent<ToggleGroup>();
     section->_productsSectionButton = MakeToggle(root, "ProductsTab", 0, 0, TAB_W, TAB_H, "Products", tabs);
     section->_furnitureSectionButton = MakeToggle(root, "FurnitureTab", TAB_W + 10, 0, TAB_W, TAB_H, "Furniture", tabs);
+    AddBadge(section->_productsSectionButton.Get(), LumaroSimulator::Scripts::Runtime::BadgeModule::BadgeId::ProductTab);
+    AddBadge(section->_furnitureSectionButton.Get(), LumaroSimulator::Scripts::Runtime::BadgeModule::BadgeId::FurnitureTab);
 
     GameObject* cards = At("Cards", root, 0, TAB_H + 14, CARDS_W, CARDS_H);
     Paint(cards, "Solid", Color::clear(), true);
@@ -378,13 +389,14 @@ ShopPanelObjects BuildShopPanel(GameObject* panelsRoot) {
         panel->_sectionButtons.emplace_back(
             MakeToggle(sidebar, std::string("SectionButton_") + names[i], 14, 96 + 72.0f * static_cast<float>(i), SIDEBAR_W - 28, 60, names[i], sectionsGroup));
     for (auto& t : panel->_sectionButtons) t->gameObject()->AddComponent<ShopSectionButton>();
+    AddBadge(panel->_sectionButtons[0].Get(), LumaroSimulator::Scripts::Runtime::BadgeModule::BadgeId::ProductSection);
+    AddBadge(panel->_sectionButtons[1].Get(), LumaroSimulator::Scripts::Runtime::BadgeModule::BadgeId::LicenseSection);
 
     GameObject* content = At("Content", window, CONTENT_X, CONTENT_TOP, CONTENT_W, CONTENT_H);
     Label(window, "Heading", "Order for your store", CONTENT_X, 24, 600, 52, 30, Palette::INK, TextAnchor::MiddleLeft, FontStyle::Bold);
 
     out.productsSection = BuildProductsSection(content, out);
-    GameObject* licences = CreateStretched("LicencesSection", content);
-    out.licensesSection = LumaroSimulator::Scripts::Runtime::LicenseModule::BuildLicensesSection(licences);
+    out.licensesSection = LumaroSimulator::Scripts::Runtime::LicenseModule::BuildLicensesSection(content);
     out.licensesSection->_shopPanelTabs = {ShopPanelTab::License};
     out.storeSection = BuildStoreSection(content);
     panel->_shopPanelSectionViews = {out.productsSection, out.licensesSection, out.storeSection->GetComponent<ShopPanelSectionView>()};

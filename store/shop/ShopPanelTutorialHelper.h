@@ -76,7 +76,7 @@ public:
 private:
     void OnPanelToggled(LumaroSimulator::Scripts::Runtime::UI::Panel::UIPanel* panel, bool opening);
     void OnSectionChanged();
-    void OnCartItemUpdated(const ProductInfo* product, ProductInCartView* line);
+    void OnCartItemUpdated(const ProductInfo& product, ProductInCartView* line);
     void OnProductTabToggled(bool isOn);
     void Unsubscribe();
     void TakeSections();

@@ -39,7 +39,7 @@ void ShopProductView::UpdateView(const ProductInfo* product, std::shared_ptr<eng
     if (auto* icon = _shelfTypeIcon.Get()) icon->SetSprite(std::move(shelfIcon));
     if (auto* image = _productImage.Get()) {
         image->SetSprite(std::move(productImage));
-        if (image->sprite()) Gameplay::Utility::ImageHelper::FixToBiggestSize(image, IMAGE_SIZE);
+        if (image->sprite()) LumaroSimulator::Scripts::Runtime::Utility::ImageHelper::FixToBiggestSize(image, IMAGE_SIZE);
     }
     OnProductCountUpdated();
 }
