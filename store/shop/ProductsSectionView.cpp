@@ -139,7 +139,7 @@ void ProductsSectionView::UpdateTotalPrice() {
 
 void ProductsSectionView::BuyProducts() {
     if (_productInCartViews.Empty() || !_orderDeliveryController) return;
-    OrderDeliveryController::OrderCart cart;
+    LumaroSimulator::Scripts::Runtime::OrderDeliveryModule::OrderCart cart;
     for (const auto& [id, line] : _productInCartViews) cart.push_back({id, {line->Count(), line->Price(), line->OrderType()}});
     if (!_orderDeliveryController->OrderProduct(cart)) return;
     if (_audioService) _audioService->PlayEffect(Gameplay::AudioModule::AudioLibrary::ORDER_PLACED, 1.0f, 1.0f, false);
