@@ -4,6 +4,8 @@
 
 #include "platform/async/Task.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "store/licences/LicensesSectionView.h"
 #include "store/shop/ProductsSectionView.h"
 #include "store/shop/ShopUIPanel.h"
@@ -58,6 +60,7 @@ ShopPanelSectionView* ShopPanelTutorialHelper::PickSectionType(TutorialTargetTyp
 void ShopPanelTutorialHelper::StartTutorial(TutorialTargetType target, std::function<bool()> tutorialDoneCondition,
                                             InGameTutorialInfoPanel* tutorialInfoPanel, std::function<bool()> showSectionCondition,
                                             std::function<void()> targetReachAction, bool showExitButton) {
+    if (!_productsSectionView && !_licensesSectionView) TakeSections();
     ShopPanelSectionView* section = PickSectionType(target);
     // A new start replaces the running guidance: no subscription is doubled and no
     // earlier wait survives it.
@@ -216,20 +219,29 @@ void ShopPanelTutorialHelper::HideHand() {
     if (_tutorialInfoPanel) _tutorialInfoPanel->Toggle(false, TutorialInfo{});
 }
 
+void ShopPanelTutorialHelper::SettleLayout() {
+    // A section shown this frame has not been laid out yet: lay it out before reading positions.
+    if (auto* panel = _shopUIPanel.Get())
+        if (auto* rect = panel->gameObject()->GetComponent<engine::ui::RectTransform>()) engine::ui::ForceRebuildLayoutImmediate(rect);
+}
+
 void ShopPanelTutorialHelper::ShowHand(engine::Vector3 position, float rotation) {
     if (!_tutorialInfoPanel) return;
     _tutorialInfoPanel->Toggle(true, TutorialInfo{}.DisplayHand(PositionInfo(position), HandActionInfo::Scale(), rotation, HAND_WIDTH));
 }
 
 void ShopPanelTutorialHelper::ShowHandOnSectionButton() {
+    SettleLayout();
     if (auto* b = GetCurrentSectionButton()) ShowHand(PositionOf(b) + engine::Vector3(-70, 0, 0), -30);
 }
 
 void ShopPanelTutorialHelper::ShowHandOnTabButton() {
+    SettleLayout();
     if (auto* b = GetCurrentProductTabButton()) ShowHand(PositionOf(b), 0);
 }
 
 void ShopPanelTutorialHelper::ShowHandOnProductCard() {
+    SettleLayout();
     if (!_productsSectionView) return;
     auto* card = _productsSectionView->GetShopProductView(1);
     if (!IsShown(card) || !card->GetButtonForTutorial()) return;
@@ -237,10 +249,12 @@ void ShopPanelTutorialHelper::ShowHandOnProductCard() {
 }
 
 void ShopPanelTutorialHelper::ShowHandOnBuyButton() {
+    SettleLayout();
     if (auto* b = _buyButton.Get()) ShowHand(PositionOf(b) + engine::Vector3(-60, 0, 0), -30);
 }
 
 void ShopPanelTutorialHelper::ShowHandOnLicenseCard() {
+    SettleLayout();
     if (!_licensesSectionView) return;
     auto* card = _licensesSectionView->GetLicenseItem(1);
     if (!card || !card->GetButtonForTutorial()) return;
@@ -248,6 +262,7 @@ void ShopPanelTutorialHelper::ShowHandOnLicenseCard() {
 }
 
 void ShopPanelTutorialHelper::ShowHandOnExitButton() {
+    SettleLayout();
     if (auto* b = _exitButton.Get()) ShowHand(PositionOf(b), 0);
 }
 

@@ -85,6 +85,7 @@ private:
     void RunProductsRoutine(async::CancellationToken token);
     void RunLicensesRoutine(async::CancellationToken token);
 
+    void SettleLayout();
     void HideHand();
     void ShowHand(engine::Vector3 position, float rotation);
     void ShowHandOnSectionButton();
