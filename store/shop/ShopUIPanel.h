@@ -7,12 +7,9 @@
 #include "platform/engine/Delegate.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/ui/Selectable.h"
+#include "store/badges/BadgeController.h"
 #include "store/shop/ShopPanelSectionView.h"
 #include "store/shop/ShopPanelTab.h"
-
-namespace LumaroSimulator::Scripts::Runtime::BadgeModule {
-class BadgeController;
-}
 
 namespace LumaroSimulator::ShopModule::Scripts::Runtime {
 
