@@ -2,6 +2,9 @@
 #include "framework/injection/Context.h"
 #include "platform/engine/Handle.h"
 #include "store/boot/UIWarningScreen.h"
+#include "store/customers/CheckoutNpcTargetView.h"
+#include "store/customers/NpcTargetViewBase.h"
+#include "store/customers/WalkPath.h"
 
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
 
@@ -13,9 +16,17 @@ public:
     void Install(KorvelInjector::KorvelContainer& container) override;
 
     void SetUIWarningScreen(PayMentModule::View::UIWarningScreen* screen) { _uiWarningScreen = screen; }
+    void SetCustomerObjects(CustomerSpawnData spawnData, CheckoutNpcTargetView* checkoutNpcTarget, ShopNpcTargetView* shopNpcTargetView) {
+        _customerSpawnData = std::move(spawnData);
+        _checkoutNpcTarget = checkoutNpcTarget;
+        _shopNpcTargetView = shopNpcTargetView;
+    }
 
 private:
     engine::Handle<PayMentModule::View::UIWarningScreen> _uiWarningScreen;
+    CustomerSpawnData _customerSpawnData;
+    engine::Handle<CheckoutNpcTargetView> _checkoutNpcTarget;
+    engine::Handle<ShopNpcTargetView> _shopNpcTargetView;
 };
 
 }  // namespace LumaroSimulator::Scripts::Runtime::CustomerModule

@@ -7,6 +7,7 @@
 #include "store/customers/RackNpcTargetView.h"
 #include "store/checkout/CheckoutScreenController.h"
 #include "store/checkout/CheckoutSignals.h"
+#include "store/levels/LevelUpController.h"
 #include "store/placement/PlacementController.h"
 #include "store/player/ThrowCollisionChecker.h"
 #include "store/player/PlayerSelectionController.h"
@@ -26,7 +27,9 @@ bool HasAnyProduct(RackModule::RackController*) { return false; }
 bool RackHasProducts(RackModule::RackView*) { return false; }
 CustomerProductInfo RequestProducts(RackModule::RackView*, NpcCustomerView*) { return {}; }
 std::int32_t CurrentPrice(RackModule::ShelfPriceController*, std::int32_t) { return 0; }
-void AddXP(LevelUpModule::LevelUpController*, int) {}
+void AddXP(LevelUpModule::LevelUpController* levels, int amount) {
+    if (levels) levels->AddXP(amount);
+}
 void ShowProductTotal(PayMentModule::Controller::CheckoutScreenController* screen, LumaroSimulator::Scripts::FloatingValue total) {
     if (screen) screen->OnProductCollected(total);
 }
