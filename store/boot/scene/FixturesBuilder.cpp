@@ -2,6 +2,7 @@
 #include "store/customers/NpcTargetViewBase.h"
 #include "store/customers/WalkPath.h"
 
+#include "store/orders/OrderThrower.h"
 #include "store/shop/ComputerInteract.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
@@ -41,7 +42,9 @@ void BuildDeliveryArea(SceneBuilder& b) {
     const auto& d = b.Layout().Section("delivery");
     auto* root = b.Area("DeliveryArea");
     b.Block(root, "DeliveryMark", d.at("area"), "GroundInStore", false);
-    b.Record("DeliveryDropPoint", b.Point(root, "DropPoint", StoreLayout::Vec3(d.at("dropPoint"))));
+    auto* dropPoint = b.Point(root, "DropPoint", StoreLayout::Vec3(d.at("dropPoint")));
+    dropPoint->AddComponent<OrderDeliveryModule::OrderThrower>();
+    b.Record("DeliveryDropPoint", dropPoint);
 }
 
 // Where customers appear and leave, the door they pass and the checkout line's places.
