@@ -199,9 +199,10 @@ void CustomerSpawnController::CheckSavedCustomer(UserData& userData) {
     saved.CustomerUserDataInfos = std::move(kept);
 }
 
-bool CustomerSpawnController::Initialize(int index, const std::vector<std::int32_t>& productIds, std::int32_t* newInstanceId) {
+bool CustomerSpawnController::Initialize(int index, std::vector<std::int32_t>& productIds, std::int32_t* newInstanceId) {
     WalkPath* path = GetRandomCustomerStartEndPair();
     ProductViewList products;
+    std::vector<std::int32_t> made;
     for (std::int32_t id : productIds) {
         auto* product = Links::SpawnProductView(_productAssetProvider.get(), id);
         if (!product) {
@@ -209,8 +210,10 @@ bool CustomerSpawnController::Initialize(int index, const std::vector<std::int32
             continue;
         }
         products.push_back(Links::HandleOf(product));
+        made.push_back(id);
     }
     if (products.empty()) return false;
+    productIds = std::move(made);
     engine::Vector3 counter = _checkoutNpcTarget ? _checkoutNpcTarget->GetTargetPositionData().TargetPosition : engine::Vector3(0);
     engine::Vector3 slot = counter - engine::Vector3(0, 0, 0.8f * static_cast<float>(index));
     auto* figure = CreateFigure(index % NPC_TYPE_COUNT, slot);

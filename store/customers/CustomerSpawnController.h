@@ -64,8 +64,9 @@ public:
     bool IsRackTargeted(const RackModule::RackView* rack) const;
 
     void CheckSavedCustomer(UserData& userData);
-    // Recreates saved customer k in line slot k; false (nothing made) when none of its products can be made.
-    bool Initialize(int index, const std::vector<std::int32_t>& productIds, std::int32_t* newInstanceId);
+    // Recreates saved customer k in line slot k with the products that can still be made (their
+    // ids replace `productIds`); false, with nothing made, when there are none.
+    bool Initialize(int index, std::vector<std::int32_t>& productIds, std::int32_t* newInstanceId);
 
     void Dispose() override;
 

@@ -5,6 +5,8 @@
 #include "store/customers/CustomerShoppingController.h"
 #include "store/customers/NpcCustomerView.h"
 #include "store/customers/RackNpcTargetView.h"
+#include "store/boxes/ProductAssetProvider.h"
+#include "store/boxes/ProductView.h"
 #include "store/checkout/CheckoutScreenController.h"
 #include "store/checkout/CheckoutSignals.h"
 #include "store/levels/LevelUpController.h"
@@ -12,16 +14,35 @@
 #include "store/player/ThrowCollisionChecker.h"
 #include "store/player/PlayerSelectionController.h"
 
-// Until the racks, products, prices, levels, placement and register modules are
-// in the build these calls answer as an empty store would.
+// Until the racks and prices are in the build their calls answer as an empty store would.
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule::Links {
 
-engine::GameObject* ObjectOf(ProductView*) { return nullptr; }
-ProductViewHandle HandleOf(ProductView*) { return {}; }
-std::int32_t ProductIdOf(ProductView*) { return 0; }
-void SetIsOnTable(ProductView*, bool) {}
-void SubscribeCollected(ProductView*, CustomerShoppingController*, bool) {}
-ProductView* SpawnProductView(OrderDeliveryModule::ProductAssetProvider*, std::int32_t) { return nullptr; }
+engine::GameObject* ObjectOf(ProductView* product) { return product ? product->gameObject() : nullptr; }
+ProductViewHandle HandleOf(ProductView* product) { return ProductViewHandle(product); }
+std::int32_t ProductIdOf(ProductView* product) {
+    const auto* row = product ? product->GetProductInfo() : nullptr;
+    return row ? row->id : 0;
+}
+void SetIsOnTable(ProductView* product, bool isOnTable) {
+    if (product) product->SetIsOnTable(isOnTable);
+}
+void SubscribeCollected(ProductView* product, CustomerShoppingController* shopping, bool subscribe) {
+    if (!product) return;
+    if (subscribe)
+        product->IsCollected.Subscribe(shopping, &CustomerShoppingController::OnProductViewCollected);
+    else
+        product->IsCollected.Unsubscribe(shopping, &CustomerShoppingController::OnProductViewCollected);
+}
+ProductView* SpawnProductView(OrderDeliveryModule::ProductAssetProvider* provider, std::int32_t productId) {
+    if (!provider) return nullptr;
+    ProductView* product = provider->SpawnProductView(productId);
+    if (product && !product->GetProductInfo()) {
+        // A product without a catalogue row could never be priced at the register.
+        engine::GameObject::Destroy(product->gameObject());
+        return nullptr;
+    }
+    return product;
+}
 engine::Handle<RackModule::RackView> RackHandle(RackModule::RackView*) { return {}; }
 bool HasAnyProduct(RackModule::RackController*) { return false; }
 bool RackHasProducts(RackModule::RackView*) { return false; }
