@@ -12,6 +12,7 @@
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
 #include "store/boxes/BoxesTemplates.h"
+#include "store/checkout/CheckoutSceneBuilder.h"
 #include "store/orders/OrderDeliveryInfoView.h"
 #include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
@@ -54,12 +55,14 @@ void BuildStoreScene(engine::Scene&) {
     HudObjects hud = BuildHud();
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
-    BuildPanels(hud);
+    PanelObjects panels = BuildPanels(hud);
     OrderDeliveryModule::RegisterBoxesTemplates();
     auto* deliveryInfo = hud.resources->AddComponent<OrderDeliveryModule::OrderDeliveryInfoView>();
     deliveryInfo->SetParts(hud.orderDeliveryInfoView, hud.orderDeliveryTimeText, hud.orderDeliveryEnergyCountText,
                            hud.orderDeliverySkipWithEnergyButton, hud.orderDeliverySkipWithAdButton);
     CurrencyModule::AttachEconomyHud(hud);
+    auto checkout = PayMentModule::BuildCheckoutScene(
+        b, hud, {hud.joysticks, hud.buttons, hud.crossHair, panels.settingsButton ? panels.settingsButton->gameObject() : nullptr});
 
     auto* eye = b.Find("PlayerCamera");
     auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();
@@ -78,6 +81,8 @@ void BuildStoreScene(engine::Scene&) {
     for (auto* path : b.Find("CustomerPaths")->children()) spawnData.CustomerPaths.push_back(path->GetComponent<CustomerModule::WalkPath>());
     customerInstaller->SetCustomerObjects(spawnData, b.Find("CheckoutNpcTarget")->GetComponent<CustomerModule::CheckoutNpcTargetView>(),
                                           b.Find("Entrance")->GetComponent<CustomerModule::ShopNpcTargetView>());
+    customerInstaller->SetRegisterScreens(checkout.productScreen, checkout.cashScreen, checkout.creditCardScreen);
+    customerInstaller->SetLeaveCheckOutButton(checkout.leaveCheckOutButton);
     auto* sceneContext = sceneContextObject->AddComponent<Context>();
     sceneContext->SetContextType(ContextType::Scene);
     sceneContext->SetInstallers({sceneInstaller, customerInstaller});
