@@ -30,6 +30,19 @@ struct StorePaths : ::testing::Test {
         nav->Rebuild();
     }
 
+    // Whether an agent standing at p (radius 0.3, 0.1 of it allowed for the grid's
+    // resolution) overlaps a rack or leaves the floor.
+    static bool HitsARack(const Vector3& p) {
+        constexpr float margin = 0.2f;
+        if (std::abs(p.x) > 20.0f - margin || std::abs(p.z) > 20.0f - margin) return true;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 6; ++col) {
+                float cx = -15.0f + static_cast<float>(col) * 6.0f, cz = -12.0f + static_cast<float>(row) * 8.0f;
+                if (std::abs(p.x - cx) < 1.5f + margin && std::abs(p.z - cz) < 0.5f + margin) return true;
+            }
+        return false;
+    }
+
     // The shortest 8-connected route over walkable cell centres (Dijkstra), in metres.
     float GridShortest(const Vector3& from, const Vector3& to) const {
         const float cell = nav->cellSize();
@@ -91,7 +104,7 @@ TEST_F(StorePaths, PathsStayOnTheFloorAndAreNoLongerThanTheGridsShortestRoute) {
             float segment = std::hypot(c.x - previous.x, c.z - previous.z);
             for (float t = 0; t <= segment; t += 0.05f) {
                 Vector3 p = previous + (c - previous) * (segment > 0 ? t / segment : 0.0f);
-                ASSERT_TRUE(nav->IsWalkable(p)) << "trial " << trial << " leaves the floor at " << p.x << ", " << p.z;
+                ASSERT_FALSE(HitsARack(p)) << "trial " << trial << " runs into a rack at " << p.x << ", " << p.z;
             }
             length += segment;
             previous = c;
