@@ -28,10 +28,11 @@ public:
     using CustomerActionController = CustomerModule::CustomerActionController;
     using TutorialCanvas = TutorialModule::Scripts::TutorialCanvas;
     using TutorialController = TutorialModule::Scripts::TutorialController;
-    // The customer flow is resolved as every binding of it: the one controller of a
-    // store scene, none in a scene without customers.
-    using Inject = KorvelInjector::Ctor<std::shared_ptr<UserData>, std::shared_ptr<SignalTransceiver>, KorvelInjector::Array<CustomerActionController>,
-                                        std::shared_ptr<TutorialCanvas>, std::shared_ptr<TutorialController>>::Answers<KorvelInjector::IDisposable>;
+    // Until the customer module binds its controller in the scene, the container
+    // builds the day without the customer flow (the four-service constructor below);
+    // the five-service constructor is the one to inject once it does.
+    using Inject = KorvelInjector::Ctor<std::shared_ptr<UserData>, std::shared_ptr<SignalTransceiver>, std::shared_ptr<TutorialCanvas>,
+                                        std::shared_ptr<TutorialController>>::Answers<KorvelInjector::IDisposable>;
 
     static constexpr std::int32_t OPERATING_SECONDS = 720;  // clock steps of a day
     static constexpr float CLOCK_STEP_SECONDS = 0.583f;
@@ -46,11 +47,8 @@ public:
                        std::shared_ptr<CustomerActionController> customerActionController, std::shared_ptr<TutorialCanvas> tutorialCanvas,
                        std::shared_ptr<TutorialController> tutorialController);
     StoreDayController(std::shared_ptr<UserData> userData, std::shared_ptr<SignalTransceiver> signalTransceiver,
-                       KorvelInjector::Array<CustomerActionController> customerActionControllers, std::shared_ptr<TutorialCanvas> tutorialCanvas,
-                       std::shared_ptr<TutorialController> tutorialController)
-        : StoreDayController(std::move(userData), std::move(signalTransceiver),
-                             customerActionControllers.empty() ? nullptr : customerActionControllers.front(), std::move(tutorialCanvas),
-                             std::move(tutorialController)) {}
+                       std::shared_ptr<TutorialCanvas> tutorialCanvas, std::shared_ptr<TutorialController> tutorialController)
+        : StoreDayController(std::move(userData), std::move(signalTransceiver), nullptr, std::move(tutorialCanvas), std::move(tutorialController)) {}
     ~StoreDayController() override;
 
     engine::Event<> OnStoreClosedEvent;
