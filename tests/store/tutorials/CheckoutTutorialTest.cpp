@@ -44,7 +44,8 @@ public:
 };
 
 TEST_F(CheckoutTutorials, TwoServedCustomersCompleteTheSecondCountAndResumeAfterARestart) {
-    Start(R"({"ShopLevel": 1, "tutorialUserInfo": {"CompletedTutorials": [1, 2, 3, 4]}})");
+    // The store is open: while it is closed, the store day's hint covers the tutorial's text.
+    Start(R"({"ShopLevel": 1, "tutorialUserInfo": {"CompletedTutorials": [1, 2, 3, 4]}, "userDayInfo": {"Day": 1, "IsStoreOpen": true}})");
     EXPECT_EQ(Text(), "Checkout Customers 0/2");
     bus->Fire(CustomerSatisfiedSignal{});
     EXPECT_EQ(Text(), "Checkout Customers 1/2");
