@@ -5,15 +5,18 @@
 #include "platform/engine/camera/Camera.h"
 #include "store/boot/AppInstaller.h"
 #include "store/boot/NpcCustomerSceneInstaller.h"
+#include "store/customers/CustomerFigurePose.h"
 #include "store/boot/SceneInstaller.h"
 #include "store/boot/scene/HudBuilder.h"
 #include "store/boot/scene/PanelsBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
 #include "store/boxes/BoxesTemplates.h"
+#include "store/checkout/CheckoutSceneBuilder.h"
 #include "store/orders/OrderDeliveryInfoView.h"
 #include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
+#include "store/shop/ShopPanelBuilder.h"
 #include "store/tutorials/TutorialTemplates.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
@@ -31,6 +34,7 @@ void RegisterProjectContext() {
 }
 
 void BuildStoreScene(engine::Scene&) {
+    CustomerModule::RegisterCustomerTemplates();
     StoreLayout layout = StoreLayout::Load();
     SceneBuilder b(layout);
 
@@ -52,12 +56,15 @@ void BuildStoreScene(engine::Scene&) {
     HudObjects hud = BuildHud();
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
-    BuildPanels(hud);
+    PanelObjects panels = BuildPanels(hud);
+    ShopModule::Scripts::Runtime::BuildShopPanel(hud.panels);
     OrderDeliveryModule::RegisterBoxesTemplates();
     auto* deliveryInfo = hud.resources->AddComponent<OrderDeliveryModule::OrderDeliveryInfoView>();
     deliveryInfo->SetParts(hud.orderDeliveryInfoView, hud.orderDeliveryTimeText, hud.orderDeliveryEnergyCountText,
                            hud.orderDeliverySkipWithEnergyButton, hud.orderDeliverySkipWithAdButton);
     CurrencyModule::AttachEconomyHud(hud);
+    auto checkout = PayMentModule::BuildCheckoutScene(
+        b, hud, {hud.joysticks, hud.buttons, hud.crossHair, panels.settingsButton ? panels.settingsButton->gameObject() : nullptr});
 
     auto* eye = b.Find("PlayerCamera");
     auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();
@@ -71,6 +78,13 @@ void BuildStoreScene(engine::Scene&) {
     sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);
+    CustomerModule::CustomerSpawnData spawnData;
+    for (auto* path : b.Find("LooperPaths")->children()) spawnData.LooperPaths.push_back(path->GetComponent<CustomerModule::WalkPath>());
+    for (auto* path : b.Find("CustomerPaths")->children()) spawnData.CustomerPaths.push_back(path->GetComponent<CustomerModule::WalkPath>());
+    customerInstaller->SetCustomerObjects(spawnData, b.Find("CheckoutNpcTarget")->GetComponent<CustomerModule::CheckoutNpcTargetView>(),
+                                          b.Find("Entrance")->GetComponent<CustomerModule::ShopNpcTargetView>());
+    customerInstaller->SetRegisterScreens(checkout.productScreen, checkout.cashScreen, checkout.creditCardScreen);
+    customerInstaller->SetLeaveCheckOutButton(checkout.leaveCheckOutButton);
     auto* sceneContext = sceneContextObject->AddComponent<Context>();
     sceneContext->SetContextType(ContextType::Scene);
     sceneContext->SetInstallers({sceneInstaller, customerInstaller});
