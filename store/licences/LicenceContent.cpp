@@ -34,7 +34,7 @@ constexpr std::array<Color, 4> LICENCE_COLORS{Color{0.22f, 0.70f, 0.74f, 1}, Col
                                               Color{0.58f, 0.42f, 0.86f, 1}, Color{0.93f, 0.72f, 0.22f, 1}};
 
 constexpr float CARD_WIDTH = 200, CARD_HEIGHT = 286, CARD_SPACING = 24, ROW_SPACING = 20;
-constexpr int CARDS_PER_ROW = 3;
+constexpr int CARDS_PER_ROW = 4;  // the four licences in one row of the shop window
 
 Color Grey(const Color& c) {
     const float y = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;

@@ -5,7 +5,7 @@
 namespace LumaroSimulator::Scripts::Runtime::LicenseModule {
 
 // Registers the licence pictures ("SpriteAtlases/Licenses_SpriteAtlas": "Licence {id}"
-// and "Licence {id} Grey") and the card row template "UI/LicensesRowItem" (three cards).
+// and "Licence {id} Grey") and the card row template "UI/LicensesRowItem" (four cards).
 void RegisterLicenceContent();
 
 // The licence section as the shop panel hosts it: a section filling `parent`, its

@@ -12,6 +12,7 @@
 #include "store/catalogue/ShopData.h"
 #include "store/levels/LevelUpController.h"
 #include "store/licences/LicenceContent.h"
+#include "store/shop/ShopUIPanel.h"
 #include "tests/store/StoreFixture.h"
 
 using LumaroSimulator::Scripts::Runtime::BadgeModule::BadgeController;
@@ -114,6 +115,23 @@ TEST_F(EconomyWindow, TheLicenceSectionShowsItsCards) {
 
     ASSERT_NE(section->GetLicenseItem(3), nullptr);
     EXPECT_EQ(section->GetLicenseItem(1)->_purchaseButton->gameObject()->activeSelf(), true);
+    EXPECT_GT(Changed(before, after), 0.5);
+    EXPECT_GT(Colours(after), 20u);
+}
+
+TEST_F(EconomyWindow, TheShopOpensOnItsLicenceSection) {
+    Launch(R"({"ShopLevel": 2, "XP": 60, "wallet": {"Money": 4000, "Energy": 100}})");
+    REQUIRE_WINDOW();
+    const desktop::FrameImage before = Capture("store-before-shop");
+    auto* shop = Find<LumaroSimulator::ShopModule::Scripts::Runtime::ShopUIPanel>(true);
+    ASSERT_NE(shop, nullptr);
+    shop->Display(LumaroSimulator::ShopModule::Scripts::Runtime::ShopPanelTab::License);
+    for (int i = 0; i < 40; ++i) Frames(1);
+    const desktop::FrameImage after = Capture("shop-licences");
+    auto* section = Find<LumaroSimulator::ShopModule::Scripts::Runtime::LicensesSectionView>();
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(section->GetLicenseItem(1), nullptr);
+    EXPECT_TRUE(section->GetLicenseItem(1)->_purchaseButton->gameObject()->activeInHierarchy());
     EXPECT_GT(Changed(before, after), 0.5);
     EXPECT_GT(Colours(after), 20u);
 }

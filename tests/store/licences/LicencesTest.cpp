@@ -129,15 +129,21 @@ TEST_F(Licences, TheShopLevelUnlocksAndTheAtlasHasBothPictures) {
     EXPECT_EQ(licences->GetLicenseSprite(unknown, false), nullptr);
 }
 
-TEST_F(LicenceSection, CardsFillRowsOfThreeAndFollowOwnershipAndLevel) {
+TEST_F(LicenceSection, CardsFillRowsLeftToRightAndFollowOwnershipAndLevel) {
+    // Five licences: a full row and one card of a second row.
+    shopData->licenses = LicensesSectionView::mockLicenses();
+    shopData->licenses->push_back({5, "Licence 5", 80000, 8});
     Build();
+    const int capacity = section->CachedRows()[0]->Capacity();
+    ASSERT_EQ(capacity, 4);
     ASSERT_EQ(section->CachedRows().size(), 2u);
-    EXPECT_EQ(section->CachedRows()[1]->GetItem(0)->gameObject()->activeSelf(), true);
-    EXPECT_FALSE(section->CachedRows()[1]->GetItem(1)->gameObject()->activeSelf());
-    EXPECT_FALSE(section->CachedRows()[1]->GetItem(2)->gameObject()->activeSelf());
-    ASSERT_NE(Card(3), nullptr);
+    for (int slot = 0; slot < capacity; ++slot) {
+        EXPECT_TRUE(section->CachedRows()[0]->GetItem(slot)->gameObject()->activeSelf());
+        EXPECT_EQ(section->CachedRows()[1]->GetItem(slot)->gameObject()->activeSelf(), slot == 0);
+    }
+    EXPECT_EQ(Card(4), section->CachedRows()[1]->GetItem(0));
+    EXPECT_EQ(Card(4)->Info()->id, 5);
     EXPECT_EQ(Card(3)->Info()->id, 4);
-    ASSERT_TRUE(shopData->licenses.has_value());  // the built-in table filled in
 
     EXPECT_EQ(Mode(Card(0)), "owned");
     EXPECT_EQ(Card(0)->_priceText->text(), "$0");
@@ -168,11 +174,20 @@ TEST_F(LicenceSection, CardsFillRowsOfThreeAndFollowOwnershipAndLevel) {
     EXPECT_FALSE(badges->HasBadge(BadgeId::LicenseSection));
 }
 
+TEST_F(LicenceSection, ANewGameShowsTheBuiltInTableAndPricesInWholeDollars) {
+    Build();
+    ASSERT_TRUE(shopData->licenses.has_value());  // the built-in table filled in
+    EXPECT_EQ(shopData->licenses->size(), 4u);
+    EXPECT_EQ(section->CachedRows().size(), 1u);
+    EXPECT_EQ(Mode(Card(0)), "owned");
+    EXPECT_EQ(Mode(Card(3)), "locked SHOP LVL 6");
+}
+
 TEST_F(LicenceSection, PricesShowWholeDollars) {
     shopData->licenses = std::vector<ShopData::LicenseInfo>{{1, "Licence 1", 0, 0}, {2, "Licence 2", 2050, 2}};
     Build();
     EXPECT_EQ(section->CachedRows().size(), 1u);
     EXPECT_EQ(Card(1)->_priceText->text(), "$20");
-    EXPECT_EQ(Card(2), section->CachedRows()[0]->GetItem(2));
     EXPECT_FALSE(Card(2)->gameObject()->activeSelf());
+    EXPECT_FALSE(Card(3)->gameObject()->activeSelf());
 }
