@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <tuple>
 
 #include "framework/persistence/JsonRecord.h"
@@ -13,6 +15,15 @@ struct FloatingValue {
     FloatingValue() = default;
     FloatingValue(std::int32_t cents) : CentValue(cents) {}  // NOLINT: implicit from cents
     operator std::int32_t() const { return CentValue; }  // NOLINT: implicit to cents
+
+    // Dollars and cents without a currency sign: 4000 is "40.00", -5 is "-0.05".
+    std::string ToString() const {
+        const long long v = CentValue;
+        const long long a = std::llabs(v);
+        std::string cents = std::to_string(a % 100);
+        if (cents.size() < 2) cents = "0" + cents;
+        return (v < 0 ? "-" : "") + std::to_string(a / 100) + "." + cents;
+    }
 };
 
 inline constexpr auto JsonMembersOf(const FloatingValue*) {

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
+
+class CustomerActionController {
+public:
+    void GetNewCustomers() {}
+};
+
+}  // namespace LumaroSimulator::Scripts::Runtime::CustomerModule
