@@ -16,14 +16,14 @@ struct FloatingValue {
     FloatingValue(std::int32_t cents) : CentValue(cents) {}  // NOLINT: implicit from cents
     operator std::int32_t() const { return CentValue; }  // NOLINT: implicit to cents
 
-    // Dollars and cents without a currency sign: 4000 is "40.00", -5 is "-0.05".
-    std::string ToString() const {
-        const long long v = CentValue;
-        const long long a = std::llabs(v);
-        std::string cents = std::to_string(a % 100);
-        if (cents.size() < 2) cents = "0" + cents;
-        return (v < 0 ? "-" : "") + std::to_string(a / 100) + "." + cents;
+    // "[-]D.CC": whole units, a point and two-digit cents, no currency sign.
+    std::string GetCurrencyText() const {
+        const std::int64_t magnitude = std::llabs(static_cast<std::int64_t>(CentValue));
+        std::string cents = std::to_string(magnitude % 100);
+        if (cents.size() < 2) cents.insert(0, "0");
+        return std::string(CentValue < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
     }
+    std::string ToString() const { return GetCurrencyText(); }
 };
 
 inline constexpr auto JsonMembersOf(const FloatingValue*) {
