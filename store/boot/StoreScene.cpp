@@ -6,11 +6,13 @@
 #include "store/boot/AppInstaller.h"
 #include "store/boot/NpcCustomerSceneInstaller.h"
 #include "store/boot/SceneInstaller.h"
+#include "store/boot/StoreInitializer.h"
 #include "store/boot/scene/HudBuilder.h"
 #include "store/boot/scene/PanelsBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
 #include "store/player/PlayerCamera.h"
+#include "store/racks/RacksTemplates.h"
 #include "store/tutorials/TutorialTemplates.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
@@ -47,6 +49,8 @@ void BuildStoreScene(engine::Scene&) {
     BuildNavigation(b);
     BuildPlayer(b);
     HudObjects hud = BuildHud();
+    RackModule::RegisterRackTemplates();
+    engine::GameObject::Create("StoreInitializer")->AddComponent<StoreModule::StoreInitializer>();
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     BuildPanels(hud);

@@ -16,6 +16,8 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UIBuild.h"
+#include "platform/engine/ui/Graphic.h"
+#include "store/placement/RestrictedAreaView.h"
 #include "store/prices/ShelfPriceView.h"
 #include "store/racks/RackHighlightable.h"
 #include "store/racks/RackView.h"
@@ -123,6 +125,26 @@ void BuildRack(GameObject& root, int id) {
     safe->SetLayer(Layer("RestrictedArea"));
     auto* safeBox = safe->AddComponent<engine::BoxCollider>(Vector3(0, H / 2, -0.2f), Vector3(W + 0.4f, H - 0.2f, D + 0.4f));
     safeBox->SetIsTrigger(true);
+
+    // The no-go area drawn on the floor around the rack while something is placed.
+    constexpr float AREA_UNITS_PER_PIXEL = 0.01f;
+    GameObject* area = engine::ui::CreateUIObject("RestrictedArea", &root);
+    area->SetLayer(Layer("RestrictedArea"));
+    area->AddComponent<engine::ui::Canvas>()->SetRenderMode(engine::ui::RenderMode::WorldSpace);
+    auto* areaRect = engine::ui::RequireRect(area);
+    areaRect->SetSizeDelta({(W + 0.4f) / AREA_UNITS_PER_PIXEL, (D + 0.8f) / AREA_UNITS_PER_PIXEL});
+    area->transform().SetLocalPosition({0, 0.015f, -0.3f});
+    area->transform().SetLocalEulerAngles({90, 0, 0});
+    area->transform().SetLocalScale(Vector3(AREA_UNITS_PER_PIXEL));
+    auto* areaImage = engine::ui::AddImage(engine::ui::CreateStretched("Fill", area), nullptr, Color(0, 1, 0, 0.45f), false);
+    auto* areaCollider = area->AddComponent<engine::BoxCollider>();
+    areaCollider->SetIsTrigger(true);
+    auto* areaView = area->AddComponent<PlacementModule::RestrictedAreaView>();
+    areaView->SetRectTransform(areaRect);
+    areaView->SetImages({areaImage});
+    areaView->SetCollider(areaCollider);
+    area->SetActive(false);
+    rack->SetRestrictedArea(areaView);
 
     rack->SetMeshRenderers(renderers);
     rack->SetPhysics(rigidbody, {body});
