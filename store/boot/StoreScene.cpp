@@ -11,6 +11,7 @@
 #include "store/boot/scene/PanelsBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
+#include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
 #include "store/racks/RacksTemplates.h"
 #include "store/tutorials/TutorialTemplates.h"
@@ -54,6 +55,7 @@ void BuildStoreScene(engine::Scene&) {
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     BuildPanels(hud);
+    CurrencyModule::AttachEconomyHud(hud);
 
     auto* eye = b.Find("PlayerCamera");
     auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();

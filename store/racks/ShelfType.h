@@ -4,7 +4,7 @@
 
 namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
 
-// The three rack kinds; the values are the catalogue ids of the rack rows.
+// The rack kinds; the values are the catalogue ids of the three rack products.
 enum class ShelfType : std::int32_t { Hygiene = 23, MakeUp = 24, Tools = 25 };
 
 // The enumeration name shown to the player ("Hygiene", "MakeUp", "Tools"); the
