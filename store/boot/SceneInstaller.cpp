@@ -14,6 +14,8 @@
 #include "store/economy/CurrencyMessageTrigger.h"
 #include "store/levels/LevelUpController.h"
 #include "store/player/PlayerState.h"
+#include "store/prices/PlaceProductFirstTimeTrigger.h"
+#include "store/prices/ShelfPriceController.h"
 #include "store/rewards/BannerAdTrigger.h"
 #include "store/tutorials/TutorialInstaller.h"
 
@@ -50,8 +52,10 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     // controllers after, with their modules.
     container.BindInterfacesAndSelf<UI::Panel::ScenePanelContainer>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<StateController<PlayerModule::PlayerState>>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<RackModule::ShelfPriceController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<Meta::Scripts::BannerAdModule::BannerAdTrigger>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<CurrencyModule::CurrencyMessageTrigger>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<RackModule::PlaceProductFirstTimeTrigger>(ScopeType::Single, LazyType::NonLazy);
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::Installer
