@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/injection/Context.h"
 #include "platform/engine/Handle.h"
+#include "store/orders/OrderDeliveryInfoView.h"
 #include "store/player/PlayerCamera.h"
 #include "store/shop/ComputerInteract.h"
 #include "store/tutorials/TutorialCanvas.h"
@@ -18,11 +19,13 @@ public:
     void SetPlayerCamera(PlayerModule::PlayerCamera* camera) { _playerCamera = camera; }
     void SetTutorialCanvas(TutorialModule::Scripts::TutorialCanvas* canvas) { _tutorialCanvas = canvas; }
     void SetComputerInteract(ShopModule::Scripts::Runtime::ComputerInteract* computer) { _computerInteract = computer; }
+    void SetOrderDeliveryInfoView(OrderDeliveryModule::OrderDeliveryInfoView* view) { _orderDeliveryInfoView = view; }
 
 private:
     engine::Handle<PlayerModule::PlayerCamera> _playerCamera;
     engine::Handle<TutorialModule::Scripts::TutorialCanvas> _tutorialCanvas;
     engine::Handle<ShopModule::Scripts::Runtime::ComputerInteract> _computerInteract;
+    engine::Handle<OrderDeliveryModule::OrderDeliveryInfoView> _orderDeliveryInfoView;
 };
 
 }  // namespace LumaroSimulator::Scripts::Runtime::Installer

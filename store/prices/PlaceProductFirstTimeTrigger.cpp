@@ -33,9 +33,9 @@ void PlaceProductFirstTimeTrigger::Dispose() {
 }
 
 void PlaceProductFirstTimeTrigger::OnOrderBoxEmptied(OrderDeliveryModule::OrderBoxView* box) {
-    if (!box || !box->ProductInfo()) return;
+    if (!box || !box->GetProductInfo()) return;
     if (!_tutorialController || !_tutorialController->IsTutorialCompleted(PLACE_PRODUCT_TUTORIAL)) return;
-    const int productId = box->ProductInfo()->id;
+    const int productId = box->GetProductInfo()->id;
     if (_userData->userProductPriceInfo.HasPrice(productId)) return;
     _scenePanelContainer->GetPanel<ShelfPriceUpdateUIPanel>()->Display(productId);
     _uiWarningScreen->WarnWithMessage("Use slider to set the price");

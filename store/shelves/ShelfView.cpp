@@ -49,7 +49,7 @@ ShelfStatus ShelfView::GetShelfStatus() const {
     OrderBoxView* box = HeldBox();
     if (!box) return ShelfStatus::NoBox;
     if (!box->IsOpen()) return ShelfStatus::CloseBox;
-    const ProductInfo* boxProduct = box->ProductInfo();
+    const ProductInfo* boxProduct = box->GetProductInfo();
     RackView* rack = _rackView.Get();
     const ProductInfo* rackRow = rack ? rack->GetProductInfo() : nullptr;
     if (!boxProduct || !rackRow || rackRow->shelfTypeId != boxProduct->shelfTypeId) return ShelfStatus::WrongShelfId;
@@ -79,7 +79,7 @@ void ShelfView::Interact(InteractionModule::InteractionInfo) {
 }
 
 void ShelfView::AddProduct(ProductView* product, bool updateRack, bool playAnimation) {
-    const ProductInfo* row = product->ProductInfo();
+    const ProductInfo* row = product->GetProductInfo();
     const int countInBox = row ? row->countInBox : 2;
     const engine::Vector3 size = _collider ? _collider->size() : engine::Vector3(1);
     const engine::Vector3 slot = SlotPosition(ProductCount(), countInBox, size);
@@ -137,10 +137,6 @@ void ShelfView::PutProductToBoxAgain(OrderBoxView* box) {
     ShelfStatus status = GetShelfStatus();
     if (status != ShelfStatus::EverythingOkay && status != ShelfStatus::EmptyBox && status != ShelfStatus::ShelfIsFull) return;
     if (box->IsFull()) return;
-    const ProductInfo* shelfProduct = _productInfo;
-    // An empty box of another product of the same kind takes this product on: its
-    // record must name what it now holds.
-    if (box->ProductCount() == 0 && box->ProductInfo() != shelfProduct) box->SetProductInfo(shelfProduct);
     ProductView* product = _productViews.back();
     RemoveProduct(product);
     box->PutNewProduct(product);
