@@ -5,6 +5,7 @@
 #include "platform/engine/camera/Camera.h"
 #include "store/boot/AppInstaller.h"
 #include "store/boot/NpcCustomerSceneInstaller.h"
+#include "store/customers/CustomerFigurePose.h"
 #include "store/boot/SceneInstaller.h"
 #include "store/boot/StoreInitializer.h"
 #include "store/boot/scene/HudBuilder.h"
@@ -17,6 +18,7 @@
 #include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
 #include "store/racks/RacksTemplates.h"
+#include "store/shop/ShopPanelBuilder.h"
 #include "store/tutorials/TutorialTemplates.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
@@ -34,6 +36,7 @@ void RegisterProjectContext() {
 }
 
 void BuildStoreScene(engine::Scene&) {
+    CustomerModule::RegisterCustomerTemplates();
     StoreLayout layout = StoreLayout::Load();
     SceneBuilder b(layout);
 
@@ -58,6 +61,7 @@ void BuildStoreScene(engine::Scene&) {
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     PanelObjects panels = BuildPanels(hud);
+    ShopModule::Scripts::Runtime::BuildShopPanel(hud.panels);
     OrderDeliveryModule::RegisterBoxesTemplates();
     auto* deliveryInfo = hud.resources->AddComponent<OrderDeliveryModule::OrderDeliveryInfoView>();
     deliveryInfo->SetParts(hud.orderDeliveryInfoView, hud.orderDeliveryTimeText, hud.orderDeliveryEnergyCountText,
@@ -78,6 +82,11 @@ void BuildStoreScene(engine::Scene&) {
     sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);
+    CustomerModule::CustomerSpawnData spawnData;
+    for (auto* path : b.Find("LooperPaths")->children()) spawnData.LooperPaths.push_back(path->GetComponent<CustomerModule::WalkPath>());
+    for (auto* path : b.Find("CustomerPaths")->children()) spawnData.CustomerPaths.push_back(path->GetComponent<CustomerModule::WalkPath>());
+    customerInstaller->SetCustomerObjects(spawnData, b.Find("CheckoutNpcTarget")->GetComponent<CustomerModule::CheckoutNpcTargetView>(),
+                                          b.Find("Entrance")->GetComponent<CustomerModule::ShopNpcTargetView>());
     customerInstaller->SetRegisterScreens(checkout.productScreen, checkout.cashScreen, checkout.creditCardScreen);
     customerInstaller->SetLeaveCheckOutButton(checkout.leaveCheckOutButton);
     auto* sceneContext = sceneContextObject->AddComponent<Context>();

@@ -9,6 +9,8 @@
 #include "platform/tween/Targets.h"
 #include "store/boxes/OrderBoxView.h"
 #include "store/customers/CustomerSpawnController.h"
+#include "store/customers/NpcCustomerView.h"
+#include "store/customers/RackNpcTargetView.h"
 #include "store/placement/PlacementController.h"
 #include "store/placement/RestrictedAreaController.h"
 #include "store/placement/RestrictedAreaView.h"
@@ -183,7 +185,13 @@ void RackView::Interact(InteractionModule::InteractionInfo) {
 
 bool RackView::IsTargetedByNpc() const {
     if (!_customerSpawnController) return false;
-    return _customerSpawnController->IsRackTargeted(this);
+    for (const auto& handle : _customerSpawnController->StoreTargetedCustomers) {
+        const CustomerModule::NpcCustomerView* customer = handle.Get();
+        if (!customer || customer->GetCustomerTarget() != CustomerModule::CustomerTarget::Rack) continue;
+        const CustomerModule::RackNpcTargetView* target = customer->CurrentTargetRackView();
+        if (target && target->GetRack() == this) return true;
+    }
+    return false;
 }
 
 void RackView::OnUpdated() { _rackController->UpdateRack(this); }
@@ -214,6 +222,18 @@ std::vector<RackTakenProducts> RackView::TakeProducts(bool isTutorialCustomer, i
         taken += n;
     }
     return result;
+}
+
+CustomerModule::CustomerProductInfo RackView::OnUserRequestProduct(CustomerModule::NpcCustomerView* customer) {
+    CustomerModule::CustomerProductInfo info;
+    if (!customer) return info;
+    for (auto& taken : TakeProducts(customer->IsTutorialCustomer, customer->MaximumPurchasableProductCountWithinVisit, customer->CollectedItemCount())) {
+        CustomerModule::CustomerPurchaseProductInfo entry;
+        entry.ShelfIndex = taken.ShelfIndex;
+        for (auto* product : taken.ProductViews) entry.ProductViews.emplace_back(product);
+        info.PurchaseProductInfos.push_back(std::move(entry));
+    }
+    return info;
 }
 
 // ---- template wiring ----

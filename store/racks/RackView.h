@@ -16,6 +16,7 @@
 #include "store/catalogue/ProductInfo.h"
 #include "store/interaction/IInteractable.h"
 #include "store/placement/IPlaceable.h"
+#include "store/customers/CustomerProductInfo.h"
 #include "store/customers/CustomerSpawnController.h"
 #include "store/placement/RestrictedAreaController.h"
 #include "store/player/PlayerSelectionController.h"
@@ -25,6 +26,9 @@
 
 namespace LumaroSimulator::Scripts::Runtime::PlacementModule {
 class RestrictedAreaView;
+}
+namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
+class NpcCustomerView;
 }
 namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
 class OrderBoxView;
@@ -93,6 +97,7 @@ public:
     // Each shelf in order gives up to a fresh draw; the walk stops at the first shelf
     // whose draw is not above what was already taken.
     std::vector<RackTakenProducts> TakeProducts(bool isTutorialCustomer, int maximumCount, int collectedCount);
+    CustomerModule::CustomerProductInfo OnUserRequestProduct(CustomerModule::NpcCustomerView* customer);
 
     const ProductInfo* GetProductInfo() const { return _productInfo; }
     const std::vector<ShelfView*>& Shelves() const { return _shelfViews; }
