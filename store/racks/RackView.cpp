@@ -8,6 +8,7 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/tween/Targets.h"
 #include "store/boxes/OrderBoxView.h"
+#include "store/customers/CheckoutNpcTargetView.h"
 #include "store/customers/CustomerSpawnController.h"
 #include "store/customers/NpcCustomerView.h"
 #include "store/customers/RackNpcTargetView.h"

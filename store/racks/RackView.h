@@ -16,8 +16,8 @@
 #include "store/catalogue/ProductInfo.h"
 #include "store/interaction/IInteractable.h"
 #include "store/placement/IPlaceable.h"
+#include "store/boxes/ProductView.h"
 #include "store/customers/CustomerProductInfo.h"
-#include "store/customers/CustomerSpawnController.h"
 #include "store/placement/RestrictedAreaController.h"
 #include "store/player/PlayerSelectionController.h"
 #include "store/racks/RackController.h"
@@ -29,6 +29,7 @@ class RestrictedAreaView;
 }
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
 class NpcCustomerView;
+class CustomerSpawnController;
 }
 namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
 class OrderBoxView;

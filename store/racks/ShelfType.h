@@ -9,7 +9,7 @@ enum class ShelfType : std::int32_t { Hygiene = 23, MakeUp = 24, Tools = 25 };
 
 // The enumeration name shown to the player ("Hygiene", "MakeUp", "Tools"); the
 // number in decimal for any other value.
-inline std::string ShelfTypeName(ShelfType type) {
+inline std::string NameOfShelfType(ShelfType type) {
     switch (type) {
         case ShelfType::Hygiene: return "Hygiene";
         case ShelfType::MakeUp: return "MakeUp";

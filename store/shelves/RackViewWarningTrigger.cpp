@@ -53,7 +53,7 @@ std::optional<std::string> RackViewWarningTrigger::GetMessageByShelfStatus(Shelf
     auto* box = _playerSelectionController && _playerSelectionController->HasGrippable()
                     ? dynamic_cast<OrderDeliveryModule::OrderBoxView*>(_playerSelectionController->Grippable())
                     : nullptr;
-    auto kind = [&] { return box && box->GetProductInfo() ? OrderDeliveryModule::ShelfTypeName(box->GetProductInfo()->shelfTypeId) : std::string(); };
+    auto kind = [&] { return box && box->GetProductInfo() ? OrderDeliveryModule::NameOfShelfType(box->GetProductInfo()->shelfTypeId) : std::string(); };
     switch (status) {
         case ShelfStatus::EverythingOkay:
             if (!box) return std::nullopt;

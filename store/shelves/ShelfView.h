@@ -13,7 +13,6 @@
 #include "store/racks/UserRackInfo.h"
 #include "store/shelves/ShelfStatus.h"
 #include "store/boxes/ProductAssetProvider.h"
-#include "store/customers/CustomerActionController.h"
 #include "store/player/PlayerSelectionController.h"
 #include "store/prices/ShelfPriceController.h"
 
@@ -21,6 +20,10 @@ namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
 class OrderBoxView;
 class ProductView;
 }  // namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule
+
+namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
+class CustomerActionController;
+}
 
 namespace LumaroSimulator::Scripts::Runtime::RackModule {
 
