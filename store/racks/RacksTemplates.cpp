@@ -18,6 +18,8 @@
 #include "platform/engine/ui/UIBuild.h"
 #include "platform/engine/ui/Graphic.h"
 #include "store/placement/RestrictedAreaView.h"
+#include "store/customers/CustomerActionController.h"
+#include "store/customers/CustomerSpawnController.h"
 #include "store/prices/ShelfPriceView.h"
 #include "store/racks/RackHighlightable.h"
 #include "store/racks/RackView.h"
