@@ -19,6 +19,8 @@
 #include "store/day/OpenAndCloseSigns.h"
 #include "store/day/StoreDayController.h"
 #include "store/player/PlayerState.h"
+#include "store/prices/PlaceProductFirstTimeTrigger.h"
+#include "store/prices/ShelfPriceController.h"
 #include "store/rewards/BannerAdTrigger.h"
 #include "store/tutorials/TutorialInstaller.h"
 
@@ -58,11 +60,13 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     container.BindInterfacesAndSelf<OrderDeliveryModule::OrderDeliveryController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<UI::Panel::ScenePanelContainer>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<StateController<PlayerModule::PlayerState>>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<RackModule::ShelfPriceController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<OrderDeliveryModule::ProductAssetProvider>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<OrderDeliveryModule::OrderBoxController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<Meta::Scripts::BannerAdModule::BannerAdTrigger>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<DayModule::StoreDayController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<CurrencyModule::CurrencyMessageTrigger>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<RackModule::PlaceProductFirstTimeTrigger>(ScopeType::Single, LazyType::NonLazy);
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::Installer

@@ -7,6 +7,7 @@
 #include "store/boot/NpcCustomerSceneInstaller.h"
 #include "store/customers/CustomerFigurePose.h"
 #include "store/boot/SceneInstaller.h"
+#include "store/boot/StoreInitializer.h"
 #include "store/boot/scene/HudBuilder.h"
 #include "store/boot/scene/PanelsBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
@@ -17,6 +18,7 @@
 #include "store/orders/OrderDeliveryInfoView.h"
 #include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
+#include "store/racks/RacksTemplates.h"
 #include "store/shop/ShopPanelBuilder.h"
 #include "store/tutorials/TutorialTemplates.h"
 
@@ -55,6 +57,8 @@ void BuildStoreScene(engine::Scene&) {
     BuildNavigation(b);
     BuildPlayer(b);
     HudObjects hud = BuildHud();
+    RackModule::RegisterRackTemplates();
+    engine::GameObject::Create("StoreInitializer")->AddComponent<StoreModule::StoreInitializer>();
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     PanelObjects panels = BuildPanels(hud);

@@ -1,5 +1,7 @@
 #include "store/boxes/OrderBoxController.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -29,7 +31,11 @@ void OrderBoxController::OnFocusChange(bool isFocused) {
 
 void OrderBoxController::InitializeBoxes() {
     auto& saved = *_userData->userBoxInfo.RegisteredBoxes;
-    for (std::size_t i = 0; i < saved.size();) {
+    // Boxes registered before the restore (deliveries due at start) stand at the end of
+    // both lists; only the saved entries before them are rebuilt, and in front.
+    std::size_t toRestore = saved.size() - std::min(_orderBoxes.size(), saved.size());
+    std::vector<engine::Handle<OrderBoxView>> restored;
+    for (std::size_t i = 0; i < toRestore;) {
         const BoxInfo entry = saved[i];
         const auto* row = _shopData ? _shopData->GetProductInfoById(entry.ProductId) : nullptr;
         if (!row || !engine::Resources::HasTemplate(BoxTemplatePath(entry.BoxId))) {
@@ -37,15 +43,17 @@ void OrderBoxController::InitializeBoxes() {
                                  (!row ? "product " + std::to_string(entry.ProductId) + " is not in the catalogue"
                                        : "no template " + BoxTemplatePath(entry.BoxId)));
             saved.erase(saved.begin() + static_cast<std::ptrdiff_t>(i));
+            --toRestore;
             continue;
         }
         const engine::Vector3 position = entry.userTransformInfo.position;
         const engine::Vector3 euler = entry.userTransformInfo.eulerAngles;
         OrderBoxView* box = SpawnOrderBox(entry.BoxId, position, engine::math::FromEuler(euler));
-        _orderBoxes.emplace_back(box);
+        restored.emplace_back(box);
         box->Initialize(entry.BoxId, entry.IsBoxOpen, row, entry.ProductCount);
         ++i;
     }
+    _orderBoxes.insert(_orderBoxes.begin(), restored.begin(), restored.end());
 }
 
 OrderBoxView* OrderBoxController::SpawnOrderBox(std::int32_t boxId, const engine::Vector3& position, const engine::Quaternion& rotation) {

@@ -7,6 +7,7 @@
 #include "platform/tween/Tween.h"
 #include "store/interaction/TrackedRef.h"
 #include "store/player/IGrippable.h"
+#include "store/player/ThrowCollisionChecker.h"
 
 namespace LumaroSimulator::Scripts::Runtime::PlayerModule {
 

@@ -20,6 +20,32 @@ struct UserProductPriceInfo {
 
     std::optional<std::vector<ProductPriceInfo>> ProductPriceInfos;
 
+    // The first entry for the product, or a new unsaved one with the default price.
+    ProductPriceInfo GetCurrentProductPriceById(std::int32_t id, LumaroSimulator::Scripts::FloatingValue defaultProductPrice) const {
+        if (ProductPriceInfos)
+            for (const auto& info : *ProductPriceInfos)
+                if (info.ProductId == id) return info;
+        return ProductPriceInfo{id, defaultProductPrice};
+    }
+
+    // Replaces the first entry's price, or appends one.
+    void SetPrice(std::int32_t id, LumaroSimulator::Scripts::FloatingValue newPrice) {
+        if (!ProductPriceInfos) ProductPriceInfos.emplace();
+        for (auto& info : *ProductPriceInfos)
+            if (info.ProductId == id) {
+                info.ProductPrice = newPrice;
+                return;
+            }
+        ProductPriceInfos->push_back(ProductPriceInfo{id, newPrice});
+    }
+
+    bool HasPrice(std::int32_t id) const {
+        if (ProductPriceInfos)
+            for (const auto& info : *ProductPriceInfos)
+                if (info.ProductId == id) return true;
+        return false;
+    }
+
     bool operator==(const UserProductPriceInfo&) const = default;
 };
 

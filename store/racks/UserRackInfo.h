@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
 #include "framework/persistence/JsonRecord.h"
 #include "framework/persistence/UserTransformInfo.h"
+#include "store/racks/ShelfType.h"
 
 namespace LumaroSimulator::Scripts::Runtime::RackModule {
 
@@ -22,6 +24,12 @@ struct UserRackInfo {
         std::int32_t id = 0;  // catalogue id of the rack: 23, 24 or 25
         std::optional<std::vector<ShelfInfo>> Shelves;
         KorvelGames::UserModule::Scripts::Runtime::UserTransformInfo userTransformInfo;
+
+        // The rack kind; an error for an id that is not one.
+        OrderDeliveryModule::ShelfType GetShelfType() const {
+            if (!OrderDeliveryModule::IsShelfType(id)) throw std::invalid_argument("");
+            return static_cast<OrderDeliveryModule::ShelfType>(id);
+        }
 
         bool operator==(const RackInfo&) const = default;
     };

@@ -12,6 +12,7 @@
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/SpriteAtlasBuilder.h"
 #include "platform/engine/ui/Text.h"
+#include "store/prices/ShelfPricePanelBuilder.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
 
@@ -201,6 +202,7 @@ PanelObjects BuildSettingsPanel(const Builder& b, const HudObjects& hud) {
 PanelObjects BuildPanels(const HudObjects& hud) {
     const Builder b;
     PanelObjects out = BuildSettingsPanel(b, hud);
+    RackModule::BuildShelfPriceUpdatePanel(hud.panels);
 
     // Left of the shop button, centred on the same line.
     Button* button = nullptr;
