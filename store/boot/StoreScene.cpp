@@ -12,6 +12,7 @@
 #include "store/boot/scene/PanelsBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
+#include "store/boxes/BoxInfoUI.h"
 #include "store/boxes/BoxesTemplates.h"
 #include "store/checkout/CheckoutSceneBuilder.h"
 #include "store/day/DaySceneBuilder.h"
@@ -67,6 +68,7 @@ void BuildStoreScene(engine::Scene&) {
     auto* deliveryInfo = hud.resources->AddComponent<OrderDeliveryModule::OrderDeliveryInfoView>();
     deliveryInfo->SetParts(hud.orderDeliveryInfoView, hud.orderDeliveryTimeText, hud.orderDeliveryEnergyCountText,
                            hud.orderDeliverySkipWithEnergyButton, hud.orderDeliverySkipWithAdButton);
+    OrderDeliveryModule::AttachBoxInfoUI(hud.root)->gameObject()->SetSiblingIndex(hud.crossHair->GetSiblingIndex() + 1);
     CurrencyModule::AttachEconomyHud(hud);
     auto checkout = PayMentModule::BuildCheckoutScene(
         b, hud, {hud.joysticks, hud.buttons, hud.crossHair, panels.settingsButton ? panels.settingsButton->gameObject() : nullptr});

@@ -3,7 +3,9 @@
 #include "../StoreFixture.h"
 #include "store/boot/UIWarningScreen.h"
 #include "store/boxes/OrderBoxController.h"
+#include "store/boxes/BoxInfoUI.h"
 #include "store/boxes/OrderBoxView.h"
+#include "store/interaction/InteractionController.h"
 #include "store/orders/OrderDeliveryController.h"
 
 namespace {
@@ -138,6 +140,43 @@ TEST_F(Delivery, ARewardedAdLeftEarlyChangesNothing) {
     RunSeconds(12.0);
     EXPECT_TRUE(boxes->Boxes().empty());
     EXPECT_TRUE(orders->IsAnyOrderActive());
+}
+
+TEST_F(Delivery, TheBoxCardTellsWhatTheFocusedBoxHolds) {
+    Start(100000, 0);
+    ASSERT_TRUE(Order(LIPSTICK, 1));
+    orders->SpeedUpTimer();
+    RunFrames(2);
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    OrderBoxView* box = boxes->Boxes()[0];
+    using LumaroSimulator::Scripts::Runtime::InteractionModule::InteractionController;
+    engine::GameObject* card = engine().FindObject("BoxInfoUI");
+    ASSERT_NE(card, nullptr);
+    std::shared_ptr<InteractionController> interaction;
+    if (Container(KorvelInjector::ContextType::Scene)->CanResolveWithParents(KorvelInjector::TypeOf<InteractionController>())) {
+        interaction = Resolve<InteractionController>();
+    } else {
+        // Until the scene binds the crosshair's controller, the card hears one of its own.
+        interaction = std::make_shared<InteractionController>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        card->GetComponent<BoxInfoUI>()->Construct(interaction, Resolve<ProductAssetProvider>());
+    }
+    EXPECT_EQ(card->transform().localScale().x, 0.0f);
+
+    interaction->OnInteractableFocused.Invoke(box);
+    RunSeconds(0.3);
+    EXPECT_NEAR(card->transform().localScale().x, 1.0f, 1e-3f);
+    EXPECT_EQ(card->FindChild("ProductName")->GetComponent<engine::ui::Text>()->text(), "Lipstick");
+    EXPECT_EQ(card->FindChild("ProductCount")->GetComponent<engine::ui::Text>()->text(), "Count: 16");
+    auto* image = card->FindChild("ProductImage")->GetComponent<engine::ui::RectTransform>();
+    EXPECT_FLOAT_EQ(std::max(image->sizeDelta().x, image->sizeDelta().y), 60.0f);
+
+    // Another object's focus changes nothing; any loss of focus hides the card.
+    interaction->OnInteractableFocused.Invoke(nullptr);
+    RunSeconds(0.3);
+    EXPECT_NEAR(card->transform().localScale().x, 1.0f, 1e-3f);
+    interaction->OnInteractableLoseFocused.Invoke(box);
+    RunSeconds(0.3);
+    EXPECT_NEAR(card->transform().localScale().x, 0.0f, 1e-3f);
 }
 
 }  // namespace
