@@ -9,10 +9,24 @@
 #include "framework/ui/ResourcePanelContainer.h"
 #include "framework/ui/ScenePanelContainer.h"
 #include "framework/util/StateController.h"
+#include "store/guides/ArrowIndicatorController.h"
+#include "store/interaction/InteractionController.h"
+#include "store/placement/PlacementController.h"
+#include "store/placement/RestrictedAreaController.h"
+#include "store/player/PlayerInputController.h"
 #include "store/player/PlayerState.h"
 #include "store/tutorials/TutorialInstaller.h"
 
 namespace LumaroSimulator::Scripts::Runtime::Installer {
+
+void SceneInstaller::SetPlayerObjects(const StoreScene::PlayerSceneObjects& player) {
+    _moveJoystick = player.moveJoystick;
+    _rotationJoystick = player.rotationJoystick;
+    _jumpButton = player.jumpButton;
+    _interactionButton = player.interactionButton;
+    _crossHairView = player.crossHairView;
+    _playerSelectionController = player.playerSelectionController;
+}
 
 void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     using KorvelInjector::LazyType;
@@ -24,13 +38,21 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     // tutorial canvas, the garbage bin, the signs, the computer and the delivery view
     // are bound here by their modules, in that order around the camera.
     if (!_playerCamera) throw std::runtime_error("SceneInstaller: the player camera is not set");
+    if (_moveJoystick) container.BindInstance<PlayerModule::JoystickModule::MoveJoystick>(_moveJoystick.Get());
+    if (_rotationJoystick) container.BindInstance<PlayerModule::RotationJoystick>(_rotationJoystick.Get());
+    if (_jumpButton) container.BindInstance<PlayerModule::JumpButton>(_jumpButton.Get());
+    if (_interactionButton) container.BindInstance<InteractionModule::InteractionButton>(_interactionButton.Get());
     container.BindInstance<PlayerModule::PlayerCamera>(_playerCamera.Get());
+    if (_crossHairView) container.BindInstance<InteractionModule::CrossHairView>(_crossHairView.Get());
+    if (_playerSelectionController) container.BindInstance<PlayerModule::PlayerSelectionController>(_playerSelectionController.Get());
     if (_tutorialCanvas) container.BindInstance<TutorialModule::Scripts::TutorialCanvas>(_tutorialCanvas.Get());
     if (_computerInteract) container.BindInstance<ShopModule::Scripts::Runtime::ComputerInteract>(_computerInteract.Get());
 
     // Module installers. The player input installer comes first, the shop, arrow,
     // level-up, tutorial and badge installers at their places, with their modules.
+    StaticInstaller<PlayerModule::PlayerInputInstaller>::Install(container);
     StaticInstaller<TickableModule::TickableInstaller>::Install(container);
+    StaticInstaller<ArrowIndicator::ArrowIndicatorInstaller>::Install(container);
     StaticInstaller<Gameplay::TouchInputModule::TouchInputInstaller>::Install(container);
     StaticInstaller<Gameplay::UI::SelectionModule::Scripts::Runtime::SelectionInstaller>::Install(container);
     StaticInstaller<PanelContainer::ResourcePanelInstaller>::Install(container);
@@ -40,7 +62,10 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     // interaction, order delivery, placement and restricted-area controllers come
     // before and around these, and the rack, price, box, banner, day and warning
     // controllers after, with their modules.
+    container.BindInterfacesAndSelf<InteractionModule::InteractionController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<UI::Panel::ScenePanelContainer>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<PlacementModule::PlacementController>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<PlacementModule::RestrictedAreaController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<StateController<PlayerModule::PlayerState>>(ScopeType::Single, LazyType::NonLazy);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/injection/Context.h"
 #include "platform/engine/Handle.h"
+#include "store/boot/scene/PlayerSceneBuilder.h"
 #include "store/player/PlayerCamera.h"
 #include "store/shop/ComputerInteract.h"
 #include "store/tutorials/TutorialCanvas.h"
@@ -16,11 +17,18 @@ public:
 
     // Scene references, set when the scene is built.
     void SetPlayerCamera(PlayerModule::PlayerCamera* camera) { _playerCamera = camera; }
+    void SetPlayerObjects(const StoreScene::PlayerSceneObjects& player);
     void SetTutorialCanvas(TutorialModule::Scripts::TutorialCanvas* canvas) { _tutorialCanvas = canvas; }
     void SetComputerInteract(ShopModule::Scripts::Runtime::ComputerInteract* computer) { _computerInteract = computer; }
 
 private:
     engine::Handle<PlayerModule::PlayerCamera> _playerCamera;
+    engine::Handle<PlayerModule::JoystickModule::MoveJoystick> _moveJoystick;
+    engine::Handle<PlayerModule::RotationJoystick> _rotationJoystick;
+    engine::Handle<PlayerModule::JumpButton> _jumpButton;
+    engine::Handle<InteractionModule::InteractionButton> _interactionButton;
+    engine::Handle<InteractionModule::CrossHairView> _crossHairView;
+    engine::Handle<PlayerModule::PlayerSelectionController> _playerSelectionController;
     engine::Handle<TutorialModule::Scripts::TutorialCanvas> _tutorialCanvas;
     engine::Handle<ShopModule::Scripts::Runtime::ComputerInteract> _computerInteract;
 };
