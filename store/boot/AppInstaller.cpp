@@ -13,6 +13,7 @@
 #include "monetization/fronts/AdServices.h"
 #include "monetization/fronts/AnalyticsServices.h"
 #include "platform/engine/GameObject.h"
+#include "store/rewards/RewardController.h"
 
 namespace LumaroSimulator::Scripts::Runtime::Installer {
 
@@ -25,7 +26,7 @@ void AppInstaller::Install(KorvelInjector::KorvelContainer& container) {
     StaticInstaller<KorvelGames::UserModule::Scripts::Runtime::UserDataInstaller>::Install(container);
     StaticInstaller<Meta::Scripts::InGameNotificationModule::InGameNotificationInstaller>::Install(container);
     StaticInstaller<Gameplay::AdModule::AdInstaller>::Install(container);
-    // The reward claim strategies and RewardController are installed here by the rewards module.
+    StaticInstaller<Gameplay::RewardModule::RewardModuleInstaller>::Install(container);
     StaticInstaller<Gameplay::AudioModule::AudioServiceInstaller>::Install(container);
     StaticInstaller<Gameplay::UI::GameSettingsModule::Scripts::Runtime::GameSettingsInstaller>::Install(container);
     StaticInstaller<KorvelGames::AnalyticsModule::Scripts::Runtime::AnalyticsInstaller>::Install(container);

@@ -9,12 +9,17 @@
 #include "framework/ui/ResourcePanelContainer.h"
 #include "framework/ui/ScenePanelContainer.h"
 #include "framework/util/StateController.h"
+#include "store/badges/BadgeController.h"
+#include "store/catalogue/ShopInstaller.h"
+#include "store/economy/CurrencyMessageTrigger.h"
 #include "store/guides/ArrowIndicatorController.h"
 #include "store/interaction/InteractionController.h"
+#include "store/levels/LevelUpController.h"
 #include "store/placement/PlacementController.h"
 #include "store/placement/RestrictedAreaController.h"
 #include "store/player/PlayerInputController.h"
 #include "store/player/PlayerState.h"
+#include "store/rewards/BannerAdTrigger.h"
 #include "store/tutorials/TutorialInstaller.h"
 
 namespace LumaroSimulator::Scripts::Runtime::Installer {
@@ -52,11 +57,14 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     // level-up, tutorial and badge installers at their places, with their modules.
     StaticInstaller<PlayerModule::PlayerInputInstaller>::Install(container);
     StaticInstaller<TickableModule::TickableInstaller>::Install(container);
+    StaticInstaller<ShopModule::Scripts::Runtime::Installer::ShopInstaller>::Install(container);
     StaticInstaller<ArrowIndicator::ArrowIndicatorInstaller>::Install(container);
     StaticInstaller<Gameplay::TouchInputModule::TouchInputInstaller>::Install(container);
     StaticInstaller<Gameplay::UI::SelectionModule::Scripts::Runtime::SelectionInstaller>::Install(container);
-    StaticInstaller<PanelContainer::ResourcePanelInstaller>::Install(container);
+    StaticInstaller<LevelUpModule::LevelUpInstaller>::Install(container);
     StaticInstaller<TutorialModule::Scripts::TutorialInstaller>::Install(container);
+    StaticInstaller<PanelContainer::ResourcePanelInstaller>::Install(container);
+    StaticInstaller<BadgeModule::BadgeInstaller>::Install(container);
 
     // The scene's controllers, created at once when the container completes. The
     // interaction, order delivery, placement and restricted-area controllers come
@@ -67,6 +75,8 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     container.BindInterfacesAndSelf<PlacementModule::PlacementController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<PlacementModule::RestrictedAreaController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<StateController<PlayerModule::PlayerState>>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<Meta::Scripts::BannerAdModule::BannerAdTrigger>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<CurrencyModule::CurrencyMessageTrigger>(ScopeType::Single, LazyType::NonLazy);
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::Installer

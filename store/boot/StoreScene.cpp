@@ -12,6 +12,7 @@
 #include "store/guides/ArrowIndicatorController.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
+#include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
 #include "store/tutorials/TutorialTemplates.h"
 
@@ -52,6 +53,7 @@ void BuildStoreScene(engine::Scene&) {
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     BuildPanels(hud);
+    CurrencyModule::AttachEconomyHud(hud);
     ArrowIndicator::RegisterArrowIndicatorTemplate();
     const PlayerSceneObjects player = BuildPlayerControls(b, hud);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/injection/KorvelContainer.h"
 #include "framework/persistence/UserData.h"
@@ -25,7 +26,7 @@ public:
 
     bool TryPurchaseWithMoney(FloatingValue money, bool showWarning) {
         if (HasEnoughMoney(money)) {
-            AddMoney(FloatingValue(-money.CentValue));
+            AddMoney(-money);
             return true;
         }
         if (showWarning) _signalTransceiver->Fire(PurchaseFailedSignal{CurrencyType::Money});
@@ -33,16 +34,17 @@ public:
     }
     bool HasEnoughMoney(FloatingValue money) const { return _userData->wallet.Money >= money.CentValue; }
     bool HasEnoughMoney(FloatingValue money, FloatingValue addedAmount) const {
-        return _userData->wallet.Money + addedAmount.CentValue >= money.CentValue;
+        return static_cast<std::int64_t>(_userData->wallet.Money) + addedAmount.CentValue >= money.CentValue;
     }
+    // Never clamped at zero; a balance that would leave the 32-bit range stops at its end.
     void AddMoney(FloatingValue value) {
-        _userData->wallet.Money += value.CentValue;
+        _userData->wallet.Money = (FloatingValue(_userData->wallet.Money) + value).CentValue;
         _signalTransceiver->Fire(CurrencyUpdatedSignal{CurrencyType::Money, value.CentValue, _userData->wallet.Money});
     }
 
     bool TryPurchaseWithEnergy(std::int32_t energy, bool showWarning) {
         if (_userData->wallet.Energy >= energy) {
-            AddEnergy(-energy);
+            AddEnergy(FloatingValue::Saturate(-static_cast<std::int64_t>(energy)));
             return true;
         }
         if (showWarning) _signalTransceiver->Fire(PurchaseFailedSignal{CurrencyType::Energy});
@@ -50,7 +52,7 @@ public:
     }
     bool HasEnoughEnergy(std::int32_t energy) const { return _userData->wallet.Energy >= energy; }
     void AddEnergy(std::int32_t value) {
-        _userData->wallet.Energy += value;
+        _userData->wallet.Energy = FloatingValue::Saturate(static_cast<std::int64_t>(_userData->wallet.Energy) + value);
         _signalTransceiver->Fire(CurrencyUpdatedSignal{CurrencyType::Energy, value, _userData->wallet.Energy});
     }
 
@@ -60,6 +62,14 @@ public:
             case CurrencyType::Energy: return _userData->wallet.Energy;
         }
         return 0;
+    }
+    // Energy as a decimal integer, money as its money text ("40.00"), anything else "0".
+    std::string GetCurrencyString(CurrencyType currencyType) const {
+        switch (currencyType) {
+            case CurrencyType::Money: return FloatingValue(_userData->wallet.Money).GetCurrencyText();
+            case CurrencyType::Energy: return std::to_string(_userData->wallet.Energy);
+        }
+        return "0";
     }
 
 private:

@@ -209,15 +209,15 @@ void BuildCounters(const Builder& b, HudObjects& hud) {
 
     hud.levelView = Builder::Box("ShopLevelUI", hud.resources, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(320, 56), Vector2(0, -28));
     b.AddImage(hud.levelView, "RoundedRect", PANEL_COLOR);
-    GameObject* badge = Builder::Box("LevelBadge", hud.levelView, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(48), Vector2(6, 0));
-    b.AddImage(badge, "Circle", ACCENT_COLOR, false);
-    hud.levelText = Builder::AddText(Builder::Area("LevelText", badge), "1", 28, TextAnchor::MiddleCenter);
-    GameObject* bar = Builder::Box("ExperienceBar", hud.levelView, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(240, 18), Vector2(66, 0));
+    GameObject* label = Builder::Box("LevelText", hud.levelView, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(136, 44), Vector2(14, 0));
+    hud.levelText = Builder::AddText(label, "SHOP LVL 1", 22, TextAnchor::MiddleLeft);
+    hud.levelText->SetFontStyle(engine::ui::FontStyle::Bold);
+    GameObject* bar = Builder::Box("ExperienceBar", hud.levelView, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(154, 18), Vector2(152, 0));
     b.AddImage(bar, "Solid", Color(1, 1, 1, 0.2f), false);
     bar->AddComponent<RectMask2D>();
     // The fill sits left of the bar with its right edge at x = 0; moving x to the
     // bar's width fills the bar.
-    GameObject* fill = Builder::Box("Fill", bar, Vector2(0, 0.5f), Vector2(1, 0.5f), Vector2(240, 18), Vector2(0, 0));
+    GameObject* fill = Builder::Box("Fill", bar, Vector2(0, 0.5f), Vector2(1, 0.5f), Vector2(154, 18), Vector2(0, 0));
     b.AddImage(fill, "Solid", ACCENT_COLOR, false);
     hud.experienceSlider = fill->GetComponent<RectTransform>();
 
