@@ -16,8 +16,21 @@ using Gameplay::Utility::TransformHelper;
 
 void TutorialCanvas::SetReferences(const References& references) { _refs = references; }
 
-void TutorialCanvas::Construct(std::shared_ptr<LumaroSimulator::Scripts::Runtime::TickableModule::TickableController> tickableController,
+using LumaroSimulator::Scripts::Runtime::ArrowIndicator::ArrowIndicator;
+using LumaroSimulator::Scripts::Runtime::ArrowIndicator::ArrowIndicatorController;
+
+void TutorialCanvas::Construct(std::shared_ptr<ArrowIndicatorController> arrowIndicatorController,
+                               std::shared_ptr<LumaroSimulator::Scripts::Runtime::TickableModule::TickableController> tickableController,
                                std::shared_ptr<LumaroSimulator::Scripts::Runtime::PlayerModule::PlayerCamera> playerCamera) {
+    if (_arrowIndicatorController) {
+        _arrowIndicatorController->OnArrowIndicatorShown.Unsubscribe(this, &TutorialCanvas::OnArrowShown);
+        _arrowIndicatorController->OnArrowIndicatorHidden.Unsubscribe(this, &TutorialCanvas::OnArrowHidden);
+    }
+    _arrowIndicatorController = std::move(arrowIndicatorController);
+    if (_arrowIndicatorController) {
+        _arrowIndicatorController->OnArrowIndicatorShown.Subscribe(this, &TutorialCanvas::OnArrowShown);
+        _arrowIndicatorController->OnArrowIndicatorHidden.Subscribe(this, &TutorialCanvas::OnArrowHidden);
+    }
     _tickableController = std::move(tickableController);
     _playerCamera = std::move(playerCamera);
     HideEverything();
@@ -126,14 +139,14 @@ void TutorialCanvas::DisplayAssistantPanel(bool status) {
     if (_refs.assistantPanel) _refs.assistantPanel->SetActive(status);
 }
 
-void TutorialCanvas::Follow(engine::GameObject* target) {
-    _arrowTarget = target;
+void TutorialCanvas::OnArrowShown(ArrowIndicator* arrowIndicator) {
+    _arrowIndicator = arrowIndicator;
     auto* runner = LumaroSimulator::Scripts::Runtime::TickableModule::TickableController::GetTickableRunner();
     if (runner && !runner->IsRegistered(this)) runner->Register(this);
 }
 
-void TutorialCanvas::Unfollow() {
-    _arrowTarget = nullptr;
+void TutorialCanvas::OnArrowHidden(ArrowIndicator*) {
+    _arrowIndicator = nullptr;
     Unregister();
     if (_refs.arrowIndicatorUi) _refs.arrowIndicatorUi->SetActive(false);
 }
@@ -166,11 +179,11 @@ std::optional<TutorialCanvas::PointerPlacement> TutorialCanvas::PlacePointer(Vec
 }
 
 void TutorialCanvas::Tick() {
-    engine::GameObject* target = _arrowTarget.Get();
+    ArrowIndicator* arrow = _arrowIndicator.Get();
     engine::Camera* camera = _playerCamera ? _playerCamera->Camera() : nullptr;
-    if (!target || !camera || !_refs.arrowIndicatorUi) return;
+    if (!arrow || !camera || !_refs.arrowIndicatorUi) return;
     const auto& screen = engine::Screen::Current();
-    auto placement = PlacePointer(camera->WorldToScreenPoint(target->transform().position()), static_cast<float>(screen.width()),
+    auto placement = PlacePointer(camera->WorldToScreenPoint(arrow->Target()), static_cast<float>(screen.width()),
                                   static_cast<float>(screen.height()));
     if (!placement) {
         _refs.arrowIndicatorUi->SetActive(false);
@@ -183,6 +196,11 @@ void TutorialCanvas::Tick() {
 }
 
 void TutorialCanvas::OnDestroy() {
+    if (_arrowIndicatorController) {
+        _arrowIndicatorController->OnArrowIndicatorShown.Unsubscribe(this, &TutorialCanvas::OnArrowShown);
+        _arrowIndicatorController->OnArrowIndicatorHidden.Unsubscribe(this, &TutorialCanvas::OnArrowHidden);
+        _arrowIndicatorController.reset();
+    }
     _tintTween.Kill();
     Unregister();
 }

@@ -14,6 +14,8 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/tween/Tween.h"
+#include "store/guides/ArrowIndicator.h"
+#include "store/guides/ArrowIndicatorController.h"
 #include "store/player/PlayerCamera.h"
 
 namespace LumaroSimulator::TutorialModule::Scripts {
@@ -44,7 +46,8 @@ public:
     };
     void SetReferences(const References& references);
 
-    void Construct(std::shared_ptr<LumaroSimulator::Scripts::Runtime::TickableModule::TickableController> tickableController,
+    void Construct(std::shared_ptr<LumaroSimulator::Scripts::Runtime::ArrowIndicator::ArrowIndicatorController> arrowIndicatorController,
+                   std::shared_ptr<LumaroSimulator::Scripts::Runtime::TickableModule::TickableController> tickableController,
                    std::shared_ptr<LumaroSimulator::Scripts::Runtime::PlayerModule::PlayerCamera> playerCamera);
 
     TutorialCanvas& HideEverything();
@@ -61,10 +64,10 @@ public:
     TutorialCanvas& SetRaycastBlocker(bool block);
     TutorialCanvas& SetAssistantCanvasOnTop(bool status);
 
-    // Follows a world point (the target of a shown guidance arrow) with the edge
-    // pointer; Unfollow stops following whatever was followed.
-    void Follow(engine::GameObject* target);
-    void Unfollow();
+    // A shown guidance arrow is followed by the edge pointer; hiding any arrow stops
+    // following whichever was followed.
+    void OnArrowShown(LumaroSimulator::Scripts::Runtime::ArrowIndicator::ArrowIndicator* arrowIndicator);
+    void OnArrowHidden(LumaroSimulator::Scripts::Runtime::ArrowIndicator::ArrowIndicator* arrowIndicator);
 
     void Tick() override;
 
@@ -80,7 +83,7 @@ public:
     bool IsAssistantOverrideOn() const { return _assistantOverride; }
     bool IsAssistantPanelShown() const;
     std::string DisplayedAssistantText() const;
-    bool IsFollowing() const { return static_cast<bool>(_arrowTarget); }
+    bool IsFollowing() const { return static_cast<bool>(_arrowIndicator); }
     const References& GetReferences() const { return _refs; }
 
     void OnDestroy() override;
@@ -93,7 +96,8 @@ private:
     References _refs;
     std::shared_ptr<LumaroSimulator::Scripts::Runtime::TickableModule::TickableController> _tickableController;
     std::shared_ptr<LumaroSimulator::Scripts::Runtime::PlayerModule::PlayerCamera> _playerCamera;
-    engine::Handle<engine::GameObject> _arrowTarget;
+    std::shared_ptr<LumaroSimulator::Scripts::Runtime::ArrowIndicator::ArrowIndicatorController> _arrowIndicatorController;
+    engine::Handle<LumaroSimulator::Scripts::Runtime::ArrowIndicator::ArrowIndicator> _arrowIndicator;
     std::string _savedAssistantText;
     bool _savedAssistantTextStatus = false;
     bool _assistantOverride = false;

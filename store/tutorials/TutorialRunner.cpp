@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "store/interaction/InteractionButton.h"
 
 namespace LumaroSimulator::TutorialModule::Scripts {
 
@@ -10,6 +11,13 @@ TutorialRunner::TutorialRunner(std::shared_ptr<TutorialController> tutorialContr
     : _tutorialController(std::move(tutorialController)), _tutorialCanvas(tutorialCanvas.get()), _panelContainer(std::move(panelContainer)) {}
 
 void TutorialRunner::CompleteTutorial() { _tutorialController->CompleteTutorial(TutorialId()); }
+
+void TutorialRunner::Dispose() { CancelRoutines(); }
+
+void TutorialRunner::CancelRoutines() {
+    _routines.Cancel();
+    _routines = async::CancellationTokenSource();
+}
 
 bool TutorialRunner::IsCompleted() const { return _tutorialController->IsTutorialCompleted(TutorialId()); }
 
@@ -20,12 +28,10 @@ InGameTutorialInfoPanel* TutorialRunner::TutorialInfoPanel() {
 
 void TutorialRunner::ShowHandInteractButton() {
     if (!_interactInfo) {
-        // The scene's interaction button marks where the hand goes with a child.
-        engine::GameObject* button = engine::Engine::Current().FindObject("InteractionButton");
-        engine::GameObject* point = button ? button->FindChild("TutorialPosition") : nullptr;
-        if (!point) return;
-        _interactInfo = TutorialInfo().DisplayHand(PositionInfo(point->transform().position()), HandActionInfo::Scale(), INTERACT_HAND_ROTATION,
-                                                   INTERACT_HAND_WIDTH);
+        auto* button = engine::Engine::Current().FindFirst<LumaroSimulator::Scripts::Runtime::InteractionModule::InteractionButton>(true);
+        if (!button) return;
+        _interactInfo =
+            TutorialInfo().DisplayHand(PositionInfo(button->GetTutorialPosition()), HandActionInfo::Scale(), INTERACT_HAND_ROTATION, INTERACT_HAND_WIDTH);
     }
     if (auto* panel = TutorialInfoPanel()) panel->Toggle(true, *_interactInfo);
 }

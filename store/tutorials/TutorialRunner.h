@@ -3,7 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "framework/injection/IDisposable.h"
 #include "framework/ui/ResourcePanelContainer.h"
+#include "platform/async/Cancellation.h"
 #include "platform/engine/Handle.h"
 #include "store/tutorials/InGameTutorialInfoPanel.h"
 #include "store/tutorials/TutorialCanvas.h"
@@ -13,8 +15,10 @@
 namespace LumaroSimulator::TutorialModule::Scripts {
 
 // The base of the nine tutorials. A runner registers itself with the controller when
-// it is made; it works out its step from the store's state whenever it starts.
-class TutorialRunner {
+// it is made (each concrete runner calls Register at the end of its constructor); it
+// works out its step from the store's state whenever it starts. Its routines run on
+// one cancellation source, cancelled when it completes or is disposed.
+class TutorialRunner : public KorvelInjector::IDisposable {
 public:
     static constexpr float INTERACT_HAND_ROTATION = 30;
     static constexpr float INTERACT_HAND_WIDTH = 185;
@@ -32,6 +36,8 @@ public:
     virtual void CompleteTutorial();
 
     bool IsCompleted() const;
+    // Ends the routines; runners also remove their subscriptions here.
+    void Dispose() override;
 
     // The overlay, made on first use.
     InGameTutorialInfoPanel* TutorialInfoPanel();
@@ -42,12 +48,16 @@ protected:
     void ShowHandInteractButton();
     void HideTutorialHand();
     TutorialCanvas* Canvas() const { return _tutorialCanvas.Get(); }
+    // The token of the running tutorial's routines; CancelRoutines ends them.
+    async::CancellationToken RoutineToken() const { return _routines.Token(); }
+    void CancelRoutines();
 
     std::shared_ptr<TutorialController> _tutorialController;
     engine::Handle<TutorialCanvas> _tutorialCanvas;
     std::shared_ptr<KorvelGames::UI::Scripts::Runtime::Panel::ResourcePanelContainer> _panelContainer;
     engine::Handle<InGameTutorialInfoPanel> _tutorialInfoPanel;
     std::optional<TutorialInfo> _interactInfo;
+    async::CancellationTokenSource _routines;
 };
 
 }  // namespace LumaroSimulator::TutorialModule::Scripts

@@ -10,7 +10,9 @@
 #include "platform/engine/ui/SpriteAtlasBuilder.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIBuild.h"
+#include "platform/engine/ui/Selectable.h"
 #include "store/tutorials/InGameTutorialInfoPanel.h"
+#include "store/tutorials/WelcomeTutorialPanel.h"
 
 namespace LumaroSimulator::TutorialModule::Scripts {
 
@@ -35,6 +37,10 @@ constexpr Color POINTER_COLOR{0.55f, 0.93f, 0.19f, 1.0f};
 constexpr Color PANEL_COLOR{0.09f, 0.11f, 0.18f, 0.94f};
 constexpr Color TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color BACKDROP_COLOR{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color CARD_COLOR{0.99f, 0.96f, 0.97f, 1.0f};
+constexpr Color CARD_INK{0.22f, 0.12f, 0.20f, 1.0f};
+constexpr Color CARD_ACCENT{0.91f, 0.36f, 0.58f, 1.0f};
+constexpr Color HINT_COLOR{0.09f, 0.11f, 0.18f, 0.85f};
 
 // A pointing hand, index finger up, drawn with an outline so it shows on any colour.
 void DrawHand(PixelCanvas& c, const Color& fill, float grow) {
@@ -128,10 +134,63 @@ void BuildOverlay(GameObject& root) {
     root.SetActive(false);
 }
 
+// A tappable card: a rounded panel with a title, a line of text and a call to action.
+Button* Card(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 size, Vector2 position, const std::string& title,
+             const std::string& body) {
+    GameObject* card = CreateBox(name, parent, anchor, Vector2(0.5f), size, position);
+    Image* back = AddSprite(card, "Rounded", CARD_COLOR, true);
+    auto* button = card->AddComponent<Button>();
+    button->SetTargetGraphic(back);
+    GameObject* band = CreateBox("Band", card, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(size.x, 16), Vector2(0, 0));
+    AddSprite(band, "Solid", CARD_ACCENT);
+    GameObject* titleObject = CreateBox("Title", card, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(size.x - 60, 80), Vector2(0, -36));
+    Text* titleText = engine::ui::AddText(titleObject, title, 46, TextAnchor::MiddleCenter, CARD_ACCENT, FontStyle::Bold);
+    titleText->SetRichText(true);
+    GameObject* bodyObject = CreateStretched("Body", card, Vector2(0), Vector2(1), 40);
+    bodyObject->GetComponent<RectTransform>()->SetOffsetMax(Vector2(-40, -120));
+    bodyObject->GetComponent<RectTransform>()->SetOffsetMin(Vector2(40, 80));
+    Text* bodyText = engine::ui::AddText(bodyObject, body, 30, TextAnchor::MiddleCenter, CARD_INK);
+    bodyText->SetEnableWordWrapping(true);
+    GameObject* cta = CreateBox("TapText", card, Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(size.x - 60, 50), Vector2(0, 22));
+    engine::ui::AddText(cta, "Tap to continue", 26, TextAnchor::MiddleCenter, CARD_ACCENT);
+    card->SetActive(false);
+    return button;
+}
+
+GameObject* Hint(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, const std::string& text) {
+    GameObject* hint = CreateBox(name, parent, anchor, Vector2(0.5f), Vector2(420, 90), position);
+    AddSprite(hint, "Rounded", HINT_COLOR);
+    GameObject* hand = CreateBox("Hand", hint, Vector2(0, 0.5f), Vector2(0.5f), Vector2(48, 64), Vector2(44, 0));
+    AddSprite(hand, "Hand", Color::white());
+    GameObject* label = CreateStretched("Text", hint, Vector2(0), Vector2(1), 0);
+    label->GetComponent<RectTransform>()->SetOffsetMin(Vector2(84, 0));
+    engine::ui::AddText(label, text, 28, TextAnchor::MiddleCenter, TEXT_COLOR);
+    hint->SetActive(false);
+    return hint;
+}
+
+void BuildWelcomePanel(GameObject& root) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetAnchors(Vector2(0), Vector2(1));
+    rect->SetOffsetMin(Vector2(0));
+    rect->SetOffsetMax(Vector2(0));
+    auto* panel = root.AddComponent<WelcomeTutorialPanel>();
+    WelcomeTutorialPanel::References r;
+    r.welcomePanel = Card("WelcomeCard", &root, Vector2(0.5f), Vector2(720, 400), Vector2(0, -20), "Welcome to Lumaro!",
+                          "Your very own beauty shop is ready to open. Let's set it up together!");
+    r.assistantTutorial = Card("AssistantCard", &root, Vector2(0.5f), Vector2(640, 300), Vector2(0, -60), "I'm your assistant",
+                               "Follow my notes at the top of the screen and the pointing hand.");
+    r.lookTutorial = Hint("LookTutorial", &root, Vector2(0.75f, 0.5f), Vector2(0, -60), "Drag here to look around");
+    r.moveTutorial = Hint("MoveTutorial", &root, Vector2(0, 0), Vector2(330, 330), "Use the stick to move");
+    panel->SetReferences(r);
+    root.SetActive(false);
+}
+
 }  // namespace
 
 void RegisterTutorialTemplates() {
     engine::Resources::RegisterTemplate("Panels/InGameTutorialInfoPanel", [](GameObject& root) { BuildOverlay(root); });
+    engine::Resources::RegisterTemplate("Panels/WelcomeTutorialPanel", [](GameObject& root) { BuildWelcomePanel(root); });
 }
 
 TutorialCanvas* AttachTutorialCanvas(const HudObjects& hud) {
