@@ -20,7 +20,7 @@ using namespace engine::ui;
 namespace {
 
 constexpr float MOVE_SPEED = 3.5f;
-constexpr float JUMP_HEIGHT = 0.6f;
+constexpr float JUMP_HEIGHT = 1.2f;  // from the floor the jump starts at the pressed-down speed: about 0.5 m high
 constexpr float MOVE_DEAD_ZONE = 0.1f;
 const Vector3 HAND_ANCHOR{0, -0.42f, 0.85f};
 const Vector3 THROW_CHECK_POINT{0, -0.2f, 0.9f};
