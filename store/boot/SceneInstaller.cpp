@@ -9,6 +9,9 @@
 #include "framework/ui/ResourcePanelContainer.h"
 #include "framework/ui/ScenePanelContainer.h"
 #include "framework/util/StateController.h"
+#include "store/boxes/OrderBoxController.h"
+#include "store/boxes/ProductAssetProvider.h"
+#include "store/orders/OrderDeliveryController.h"
 #include "store/badges/BadgeController.h"
 #include "store/catalogue/ShopInstaller.h"
 #include "store/economy/CurrencyMessageTrigger.h"
@@ -52,6 +55,7 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     if (_playerSelectionController) container.BindInstance<PlayerModule::PlayerSelectionController>(_playerSelectionController.Get());
     if (_tutorialCanvas) container.BindInstance<TutorialModule::Scripts::TutorialCanvas>(_tutorialCanvas.Get());
     if (_computerInteract) container.BindInstance<ShopModule::Scripts::Runtime::ComputerInteract>(_computerInteract.Get());
+    if (_orderDeliveryInfoView) container.BindInstance<OrderDeliveryModule::OrderDeliveryInfoView>(_orderDeliveryInfoView.Get());
 
     // Module installers. The player input installer comes first, the shop, arrow,
     // level-up, tutorial and badge installers at their places, with their modules.
@@ -71,10 +75,13 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     // before and around these, and the rack, price, box, banner, day and warning
     // controllers after, with their modules.
     container.BindInterfacesAndSelf<InteractionModule::InteractionController>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<OrderDeliveryModule::OrderDeliveryController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<UI::Panel::ScenePanelContainer>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<PlacementModule::PlacementController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<PlacementModule::RestrictedAreaController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<StateController<PlayerModule::PlayerState>>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<OrderDeliveryModule::ProductAssetProvider>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<OrderDeliveryModule::OrderBoxController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<Meta::Scripts::BannerAdModule::BannerAdTrigger>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<CurrencyModule::CurrencyMessageTrigger>(ScopeType::Single, LazyType::NonLazy);
 }

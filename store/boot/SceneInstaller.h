@@ -2,6 +2,7 @@
 #include "framework/injection/Context.h"
 #include "platform/engine/Handle.h"
 #include "store/boot/scene/PlayerSceneBuilder.h"
+#include "store/orders/OrderDeliveryInfoView.h"
 #include "store/player/PlayerCamera.h"
 #include "store/shop/ComputerInteract.h"
 #include "store/tutorials/TutorialCanvas.h"
@@ -20,6 +21,7 @@ public:
     void SetPlayerObjects(const StoreScene::PlayerSceneObjects& player);
     void SetTutorialCanvas(TutorialModule::Scripts::TutorialCanvas* canvas) { _tutorialCanvas = canvas; }
     void SetComputerInteract(ShopModule::Scripts::Runtime::ComputerInteract* computer) { _computerInteract = computer; }
+    void SetOrderDeliveryInfoView(OrderDeliveryModule::OrderDeliveryInfoView* view) { _orderDeliveryInfoView = view; }
 
 private:
     engine::Handle<PlayerModule::PlayerCamera> _playerCamera;
@@ -31,6 +33,7 @@ private:
     engine::Handle<PlayerModule::PlayerSelectionController> _playerSelectionController;
     engine::Handle<TutorialModule::Scripts::TutorialCanvas> _tutorialCanvas;
     engine::Handle<ShopModule::Scripts::Runtime::ComputerInteract> _computerInteract;
+    engine::Handle<OrderDeliveryModule::OrderDeliveryInfoView> _orderDeliveryInfoView;
 };
 
 }  // namespace LumaroSimulator::Scripts::Runtime::Installer

@@ -12,6 +12,8 @@
 #include "store/guides/ArrowIndicatorController.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
+#include "store/boxes/BoxesTemplates.h"
+#include "store/orders/OrderDeliveryInfoView.h"
 #include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
 #include "store/tutorials/TutorialTemplates.h"
@@ -53,6 +55,10 @@ void BuildStoreScene(engine::Scene&) {
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     BuildPanels(hud);
+    OrderDeliveryModule::RegisterBoxesTemplates();
+    auto* deliveryInfo = hud.resources->AddComponent<OrderDeliveryModule::OrderDeliveryInfoView>();
+    deliveryInfo->SetParts(hud.orderDeliveryInfoView, hud.orderDeliveryTimeText, hud.orderDeliveryEnergyCountText,
+                           hud.orderDeliverySkipWithEnergyButton, hud.orderDeliverySkipWithAdButton);
     CurrencyModule::AttachEconomyHud(hud);
     ArrowIndicator::RegisterArrowIndicatorTemplate();
     const PlayerSceneObjects player = BuildPlayerControls(b, hud);
@@ -66,6 +72,7 @@ void BuildStoreScene(engine::Scene&) {
     sceneInstaller->SetPlayerCamera(playerCamera);
     sceneInstaller->SetPlayerObjects(player);
     sceneInstaller->SetTutorialCanvas(tutorialCanvas);
+    sceneInstaller->SetOrderDeliveryInfoView(deliveryInfo);
     sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);

@@ -1,5 +1,6 @@
 #include "store/boot/scene/SceneBuilder.h"
 
+#include "store/orders/OrderThrower.h"
 #include "store/shop/ComputerInteract.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
@@ -39,7 +40,9 @@ void BuildDeliveryArea(SceneBuilder& b) {
     const auto& d = b.Layout().Section("delivery");
     auto* root = b.Area("DeliveryArea");
     b.Block(root, "DeliveryMark", d.at("area"), "GroundInStore", false);
-    b.Record("DeliveryDropPoint", b.Point(root, "DropPoint", StoreLayout::Vec3(d.at("dropPoint"))));
+    auto* dropPoint = b.Point(root, "DropPoint", StoreLayout::Vec3(d.at("dropPoint")));
+    dropPoint->AddComponent<OrderDeliveryModule::OrderThrower>();
+    b.Record("DeliveryDropPoint", dropPoint);
 }
 
 // Where customers appear and leave, the door they pass and the checkout line's places.

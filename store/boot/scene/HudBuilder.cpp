@@ -222,16 +222,21 @@ void BuildCounters(const Builder& b, HudObjects& hud) {
     hud.experienceSlider = fill->GetComponent<RectTransform>();
 
     hud.orderDeliveryInfoView =
-        Builder::Box("OrderDeliveryInfoView", hud.resources, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(320, 84), Vector2(0, -96));
+        Builder::Box("OrderDeliveryInfoView", hud.resources, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(420, 84), Vector2(0, -96));
     b.AddImage(hud.orderDeliveryInfoView, "RoundedRect", PANEL_COLOR);
     GameObject* time = Builder::Box("TimeText", hud.orderDeliveryInfoView, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(170, 60), Vector2(14, 0));
     hud.orderDeliveryTimeText = Builder::AddText(time, "", 28, TextAnchor::MiddleLeft);
     hud.orderDeliverySkipWithEnergyButton =
-        Builder::Box("SkipWithEnergyButton", hud.orderDeliveryInfoView, Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(120, 60), Vector2(-12, 0));
+        Builder::Box("SkipWithEnergyButton", hud.orderDeliveryInfoView, Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(110, 60), Vector2(-112, 0));
     Image* skip = b.AddImage(hud.orderDeliverySkipWithEnergyButton, "RoundedRect", ENERGY_COLOR);
     hud.orderDeliverySkipWithEnergyButton->AddComponent<Button>()->SetTargetGraphic(skip);
     hud.orderDeliveryEnergyCountText =
         Builder::AddText(Builder::Area("EnergyCountText", hud.orderDeliverySkipWithEnergyButton), "", 28, TextAnchor::MiddleCenter, PANEL_COLOR);
+    hud.orderDeliverySkipWithAdButton =
+        Builder::Box("SkipWithAdButton", hud.orderDeliveryInfoView, Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(90, 60), Vector2(-12, 0));
+    Image* ad = b.AddImage(hud.orderDeliverySkipWithAdButton, "RoundedRect", ACCENT_COLOR);
+    hud.orderDeliverySkipWithAdButton->AddComponent<Button>()->SetTargetGraphic(ad);
+    Builder::AddText(Builder::Area("AdText", hud.orderDeliverySkipWithAdButton), "AD", 28, TextAnchor::MiddleCenter);
     hud.orderDeliveryInfoView->SetActive(false);
 }
 

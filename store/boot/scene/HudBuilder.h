@@ -70,6 +70,7 @@ struct HudObjects {
     engine::ui::Text* orderDeliveryTimeText = nullptr;
     engine::ui::Text* orderDeliveryEnergyCountText = nullptr;
     engine::GameObject* orderDeliverySkipWithEnergyButton = nullptr;
+    engine::GameObject* orderDeliverySkipWithAdButton = nullptr;
 
     engine::GameObject* tutorialCanvas = nullptr;  // "TutorialCanvas"
     engine::ui::Image* tutorialTint = nullptr;
