@@ -34,6 +34,8 @@ void SceneInstaller::SetPlayerObjects(const StoreScene::PlayerSceneObjects& play
     _interactionButton = player.interactionButton;
     _crossHairView = player.crossHairView;
     _playerSelectionController = player.playerSelectionController;
+    _shopButton = player.shopButton;
+    _garbageBin = player.garbageBin;
 }
 
 void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
@@ -54,8 +56,10 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     if (_crossHairView) container.BindInstance<InteractionModule::CrossHairView>(_crossHairView.Get());
     if (_playerSelectionController) container.BindInstance<PlayerModule::PlayerSelectionController>(_playerSelectionController.Get());
     if (_tutorialCanvas) container.BindInstance<TutorialModule::Scripts::TutorialCanvas>(_tutorialCanvas.Get());
+    if (_garbageBin) container.BindInstance<Garbage::GarbageBinInteractable>(_garbageBin.Get());
     if (_computerInteract) container.BindInstance<ShopModule::Scripts::Runtime::ComputerInteract>(_computerInteract.Get());
     if (_orderDeliveryInfoView) container.BindInstance<OrderDeliveryModule::OrderDeliveryInfoView>(_orderDeliveryInfoView.Get());
+    if (_shopButton) container.BindInstance<PlayerModule::ShopButton>(_shopButton.Get());
 
     // Module installers. The player input installer comes first, the shop, arrow,
     // level-up, tutorial and badge installers at their places, with their modules.

@@ -31,6 +31,8 @@ private:
     engine::Handle<InteractionModule::InteractionButton> _interactionButton;
     engine::Handle<InteractionModule::CrossHairView> _crossHairView;
     engine::Handle<PlayerModule::PlayerSelectionController> _playerSelectionController;
+    engine::Handle<PlayerModule::ShopButton> _shopButton;
+    engine::Handle<Garbage::GarbageBinInteractable> _garbageBin;
     engine::Handle<TutorialModule::Scripts::TutorialCanvas> _tutorialCanvas;
     engine::Handle<ShopModule::Scripts::Runtime::ComputerInteract> _computerInteract;
     engine::Handle<OrderDeliveryModule::OrderDeliveryInfoView> _orderDeliveryInfoView;

@@ -105,6 +105,9 @@ void BuildSticksAndButtons(const Ui& ui, const HudObjects& hud, PlayerSceneObjec
     out.longPressIndicator = ring->AddComponent<InteractionModule::LongPressIndicator>();
     out.longPressIndicator->SetImage(fill);
 
+    out.shopButton = hud.shopButton->AddComponent<PlayerModule::ShopButton>();
+    out.shopButton->SetButton(hud.shopButton->GetComponent<Button>());
+
     out.crossHairView = hud.crossHair->AddComponent<InteractionModule::CrossHairView>();
     out.crossHairView->SetImage(hud.crossHairImage);
 }
@@ -117,6 +120,18 @@ void BuildBoxButtons(const Ui& ui, const HudObjects& hud, PlayerSceneObjects& ou
     out.throwBoxButton = ui.RoundButton("ThrowBoxButton", out.boxButtons, Vector2(-40, 330), 104, "Throw", button, &out.throwBoxOutline);
     out.toggleBoxButton = ui.RoundButton("ToggleBoxButton", out.boxButtons, Vector2(-40, 450), 104, "Open", button, &out.toggleBoxOutline);
     out.putProductAgainButton = ui.RoundButton("PutProductAgainButton", out.boxButtons, Vector2(-160, 330), 104, "Put back", button);
+    auto* place = out.placeButton->AddComponent<PlayerModule::PlaceButton>();
+    out.placeButton->GetComponent<Button>()->onClick.AddListener(place, &PlayerModule::PlaceButton::OnClick);
+    auto* throwBox = out.throwBoxButton->AddComponent<PlayerModule::ThrowBoxButton>();
+    throwBox->SetOutline(out.throwBoxOutline);
+    out.throwBoxButton->GetComponent<Button>()->onClick.AddListener(throwBox, &PlayerModule::ThrowBoxButton::OnClick);
+    auto* toggle = out.toggleBoxButton->AddComponent<PlayerModule::ToggleBoxButton>();
+    toggle->SetOutline(out.toggleBoxOutline);
+    out.toggleBoxButton->GetComponent<Button>()->onClick.AddListener(toggle, &PlayerModule::ToggleBoxButton::OnClick);
+    auto* putBack = out.putProductAgainButton->AddComponent<PlayerModule::PutProductAgainButton>();
+    out.putProductAgainButton->GetComponent<Button>()->onClick.AddListener(putBack, &PlayerModule::PutProductAgainButton::PutToBoxAgain);
+    auto* boxUi = out.boxButtons->AddComponent<PlayerModule::BoxUIController>();
+    boxUi->SetButtons(out.placeButton, out.throwBoxButton, out.toggleBoxButton, out.putProductAgainButton);
     for (GameObject* o : {out.placeButton, out.throwBoxButton, out.toggleBoxButton, out.putProductAgainButton}) o->SetActive(false);
 }
 
@@ -168,6 +183,15 @@ void BuildBody(SceneBuilder& b, PlayerSceneObjects& out) {
     out.playerSelectionController->SetCamera(eye->GetComponent<engine::Camera>());
 }
 
+// The bin takes held boxes and outlines itself while focused.
+void BuildBin(SceneBuilder& b, PlayerSceneObjects& out) {
+    GameObject* bin = b.Find("GarbageBin");
+    if (!bin) return;
+    out.garbageBin = bin->AddComponent<Garbage::GarbageBinInteractable>();
+    out.garbageBin->SetGarbageEntry(b.Find("GarbageEntry"));
+    bin->AddComponent<HighlightModule::DefaultMeshHighlightable>();
+}
+
 }  // namespace
 
 PlayerSceneObjects BuildPlayerControls(SceneBuilder& builder, const HudObjects& hud) {
@@ -177,6 +201,7 @@ PlayerSceneObjects BuildPlayerControls(SceneBuilder& builder, const HudObjects& 
     BuildBoxButtons(ui, hud, out);
     BuildPlacementPanel(ui, hud, out);
     BuildBody(builder, out);
+    BuildBin(builder, out);
     return out;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 #include "store/boot/scene/HudBuilder.h"
 #include "store/boot/scene/SceneBuilder.h"
+#include "store/guides/GarbageBinInteractable.h"
+#include "store/interaction/DefaultMeshHighlightable.h"
 #include "store/interaction/InteractionButton.h"
 #include "store/interaction/InteractionViews.h"
 #include "store/interaction/LongPressIndicator.h"
 #include "store/placement/PlaceableUI.h"
+#include "store/player/BoxButtons.h"
 #include "store/player/PlayerControls.h"
+#include "store/player/ShopButton.h"
 #include "store/player/PlayerMovementController.h"
 #include "store/player/PlayerSelectionController.h"
 #include "store/player/ThrowCollisionChecker.h"
@@ -26,6 +30,8 @@ struct PlayerSceneObjects {
     PlayerModule::ThrowCollisionChecker* throwCollisionChecker = nullptr;
     PlayerModule::PlayerMovementController* playerMovementController = nullptr;
     PlacementModule::PlaceableUI* placeableUI = nullptr;
+    PlayerModule::ShopButton* shopButton = nullptr;
+    Garbage::GarbageBinInteractable* garbageBin = nullptr;
 
     engine::GameObject* boxButtons = nullptr;  // "BoxButtons": the four held-box buttons
     engine::GameObject* placeButton = nullptr;  // "PlaceButton"
