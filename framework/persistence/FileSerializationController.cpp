@@ -1,6 +1,7 @@
 #include "framework/persistence/FileSerializationController.h"
 
 #include "platform/engine/Clock.h"
+#include "platform/engine/JsonFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Storage.h"
 
@@ -25,10 +26,15 @@ bool FileSerializationController::ReadRecordFromFile(SerializationType serializa
             break;
         }
     }
-    if (!service || !engine::Storage::Exists(filePath)) return false;
-    std::optional<std::string> text = engine::Storage::ReadAllText(filePath);
+    if (!service) return false;
+    // Left by writes that a crash interrupted; the file itself is either old or new.
+    if (int stale = engine::Storage::RemoveStaleTemporaries(filePath))
+        engine::Log::Info("Removed " + std::to_string(stale) + " temporary file(s) of interrupted writes of " + filePath);
+    if (!engine::Storage::Exists(filePath)) return false;
+    std::string why;
+    std::optional<std::string> text = engine::JsonFile::ReadText(filePath, &why);
     if (text && reader(*service, *text)) return true;
-    KeepUnreadable(filePath);
+    KeepUnreadable(filePath, text ? std::string("it does not hold a readable record") : why);
     return false;
 }
 
@@ -36,14 +42,11 @@ std::string FileSerializationController::UnreadableCopyPath(const std::string& f
     return filePath + ".unreadable-" + std::to_string(unixSeconds);
 }
 
-void FileSerializationController::KeepUnreadable(const std::string& filePath) {
-    std::string target = UnreadableCopyPath(filePath, static_cast<long long>(engine::Time::UtcNowSeconds()));
-    for (int n = 1; engine::Storage::Exists(target); ++n)
-        target = UnreadableCopyPath(filePath, static_cast<long long>(engine::Time::UtcNowSeconds())) + "-" + std::to_string(n);
-    if (engine::Storage::Rename(filePath, target))
-        engine::Log::Warning("Could not read " + filePath + "; it was kept as " + target + " and a new one will be written");
+void FileSerializationController::KeepUnreadable(const std::string& filePath, const std::string& why) {
+    if (auto target = engine::Storage::KeepAside(filePath))
+        engine::Log::Warning("Could not read " + filePath + " (" + why + "); it was kept as " + *target + " and a new one will be written");
     else
-        engine::Log::Warning("Could not read " + filePath + " and could not keep a copy of it; it will be replaced");
+        engine::Log::Warning("Could not read " + filePath + " (" + why + ") and could not keep a copy of it; it will be replaced");
 }
 
 }  // namespace KorvelGames::BaseProject::SerializationModule

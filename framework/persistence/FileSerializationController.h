@@ -51,7 +51,7 @@ public:
     static std::string UnreadableCopyPath(const std::string& filePath, long long unixSeconds);
 
 private:
-    void KeepUnreadable(const std::string& filePath);
+    void KeepUnreadable(const std::string& filePath, const std::string& why);
 
     Services _serializationServices;
 };

@@ -34,7 +34,8 @@ public:
     bool TryDeserialize(const std::string& dataAsString, T& out) const {
         out = T{};
         std::optional<JsonValue> tree = ParseText(dataAsString);
-        if (!tree) return false;
+        // A file holding just null is no record at all.
+        if (!tree || tree->is_null()) return false;
         try {
             T parsed{};
             FromJson(*tree, parsed);

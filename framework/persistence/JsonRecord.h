@@ -12,11 +12,16 @@
 // insertion order). A member that is an empty reference (an unset std::optional or a
 // null std::shared_ptr) is left out; everything else, zeros and false included, is
 // written. Reading starts from the record as its default construction leaves it and
-// sets only the members whose key is present; unknown keys are passed over. A value
-// of the wrong JSON type, an integer out of range, or null for a member that cannot
-// be empty raises JsonReadError: the caller treats the whole text as unreadable.
+// sets only the members whose key is present; unknown keys are passed over. Reading
+// is as lenient as the meaning allows: a number for a bool (0 is false, anything else
+// true), an integral number written as a float (5.0) for an integer, null for a float
+// (read as 0). A value of the wrong JSON type (text where a number belongs), a number
+// out of the member's range, or null for any other member that cannot be empty raises
+// JsonReadError: the caller treats the whole text as unreadable.
 // Floats are written in the shortest decimal form that reads back to the same 32-bit
-// value (0.583f as 0.583, 1.0f as 1.0).
+// value (0.583f as 0.583, 1.0f as 1.0). A float that is infinite or NaN has no JSON
+// form: it is written as 0 with a warning naming the member, so one bad coordinate
+// never costs the rest of the save.
 
 #include <charconv>
 #include <cmath>
@@ -33,6 +38,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/Log.h"
 
 namespace KorvelGames::BaseProject::SerializationModule {
 
@@ -74,7 +81,7 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 
 // The JSON number for a float: the shortest decimal that reads back to the same float.
 inline double JsonNumberFromFloat(float f) {
-    if (!std::isfinite(f)) return static_cast<double>(f);
+    if (!std::isfinite(f)) return 0.0;
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, f);
     double d = 0;
@@ -88,8 +95,14 @@ inline double JsonNumberFromFloat(float f) {
 inline void WriteValue(JsonValue& j, bool v) { j = v; }
 inline void WriteValue(JsonValue& j, std::int32_t v) { j = v; }
 inline void WriteValue(JsonValue& j, std::int64_t v) { j = v; }
-inline void WriteValue(JsonValue& j, float v) { j = JsonNumberFromFloat(v); }
-inline void WriteValue(JsonValue& j, double v) { j = v; }
+inline void WriteValue(JsonValue& j, float v) {
+    if (!std::isfinite(v)) engine::Log::Warning("A saved number was not finite and is written as 0");
+    j = JsonNumberFromFloat(v);
+}
+inline void WriteValue(JsonValue& j, double v) {
+    if (!std::isfinite(v)) engine::Log::Warning("A saved number was not finite and is written as 0");
+    j = std::isfinite(v) ? v : 0.0;
+}
 inline void WriteValue(JsonValue& j, const std::string& v) { j = v; }
 template <class E>
     requires std::is_enum_v<E>
@@ -141,6 +154,14 @@ void WriteValue(JsonValue& j, const T& record) {
             (
                 [&] {
                     const auto& value = record.*(m.member);
+                    using V = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_floating_point_v<V>) {
+                        if (!std::isfinite(value)) {
+                            engine::Log::Warning(std::string("The saved member \"") + m.key + "\" was not finite and is written as 0");
+                            j[m.key] = 0.0;
+                            return;
+                        }
+                    }
                     if (!IsEmptyReference(value)) WriteValue(j[m.key], value);
                 }(),
                 ...);
@@ -158,8 +179,10 @@ JsonValue ToJson(const T& value) {
 // ---- reading ----
 
 inline void ReadValue(const JsonValue& j, bool& v) {
-    if (!j.is_boolean()) json_detail::Fail("a boolean", j);
-    v = j.get<bool>();
+    if (j.is_boolean()) v = j.get<bool>();
+    else if (j.is_number_integer()) v = j.get<std::int64_t>() != 0;
+    else if (j.is_number_float()) v = j.get<double>() != 0.0;
+    else json_detail::Fail("a boolean", j);
 }
 
 template <class I>
@@ -173,6 +196,14 @@ void ReadInteger(const JsonValue& j, I& v) {
         if (s < static_cast<std::int64_t>(std::numeric_limits<I>::min()) || s > static_cast<std::int64_t>(std::numeric_limits<I>::max()))
             throw JsonReadError("integer out of range");
         v = static_cast<I>(s);
+    } else if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d)) json_detail::Fail("an integer", j);
+        // Compared as doubles: max + 1 is a power of two, exact as a double even where
+        // max itself is not.
+        if (d < static_cast<double>(std::numeric_limits<I>::min()) || d >= static_cast<double>(std::numeric_limits<I>::max()) + 1.0)
+            throw JsonReadError("integer out of range");
+        v = static_cast<I>(d);
     } else {
         json_detail::Fail("an integer", j);
     }
@@ -180,10 +211,19 @@ void ReadInteger(const JsonValue& j, I& v) {
 inline void ReadValue(const JsonValue& j, std::int32_t& v) { ReadInteger(j, v); }
 inline void ReadValue(const JsonValue& j, std::int64_t& v) { ReadInteger(j, v); }
 inline void ReadValue(const JsonValue& j, double& v) {
+    if (j.is_null()) {
+        v = 0.0;
+        return;
+    }
     if (!j.is_number()) json_detail::Fail("a number", j);
     v = j.get<double>();
 }
 inline void ReadValue(const JsonValue& j, float& v) {
+    // Older saves wrote a non-finite float as null.
+    if (j.is_null()) {
+        v = 0.0f;
+        return;
+    }
     if (!j.is_number()) json_detail::Fail("a number", j);
     double d = j.get<double>();
     // Values from 2^128 - 2^103 up would round to infinity.

@@ -1,5 +1,7 @@
 #include "monetization/analytics/PyxMarketingAnalyticsManager.h"
 
+#include <limits>
+
 #include "framework/time/DateTimeHelper.h"
 #include "monetization/kit/PyxKit.h"
 #include "monetization/kit/PyxPlayerPreferences.h"
@@ -9,6 +11,9 @@
 namespace PyxMonetization::Scripts::Runtime::AnalyticsModule {
 
 namespace {
+
+int SaturatingIncrement(int count) { return count == std::numeric_limits<int>::max() ? count : count + 1; }
+
 using AdModule::AdFormat;
 using State = PyxMarketingAnalyticsManagerState;
 State& S() { return PyxKit::Get().MarketingAnalytics(); }
@@ -89,7 +94,10 @@ void PyxMarketingAnalyticsManager::CheckDayOneTimeSpend(bool isFocused) {
             return;
         }
         std::int64_t previous = PyxPlayerPreferences::SpentTimeInFirstDay.Get();
-        std::int64_t total = previous + (Now() - s._lastActivatedTime);
+        // The stored total comes from a file: saturate rather than overflow.
+        std::int64_t spent = 0, total = 0;
+        if (__builtin_sub_overflow(Now(), s._lastActivatedTime, &spent)) spent = std::numeric_limits<std::int64_t>::max();
+        if (__builtin_add_overflow(previous, spent, &total)) total = spent < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
         PyxPlayerPreferences::SpentTimeInFirstDay.Set(total);
         for (int m : s.MinutesVector) {
             double before = static_cast<double>(previous) / 60.0, after = static_cast<double>(total) / 60.0;
@@ -101,11 +109,11 @@ void PyxMarketingAnalyticsManager::CheckDayOneTimeSpend(bool isFocused) {
 void PyxMarketingAnalyticsManager::OnAdWatched(AdFormat format) {
     Queue([format](State& s) {
         if (format == AdFormat::Interstitial) {
-            int count = PyxPlayerPreferences::WatchedInterstitialCount.Get() + 1;
+            int count = SaturatingIncrement(PyxPlayerPreferences::WatchedInterstitialCount.Get());
             PyxPlayerPreferences::WatchedInterstitialCount.Set(count);
             if (count == 10) ForEachSdk(s, [](IMarketingAnalyticsSdk& sdk) { sdk.SendAdWatchedEvent(AdFormat::Interstitial, 10); });
         } else if (format == AdFormat::Rewarded) {
-            int count = PyxPlayerPreferences::WatchedRewardedCount.Get() + 1;
+            int count = SaturatingIncrement(PyxPlayerPreferences::WatchedRewardedCount.Get());
             PyxPlayerPreferences::WatchedRewardedCount.Set(count);
             if (count == 5) ForEachSdk(s, [](IMarketingAnalyticsSdk& sdk) { sdk.SendAdWatchedEvent(AdFormat::Rewarded, 5); });
         }

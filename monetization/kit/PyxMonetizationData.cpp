@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/engine/JsonFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
@@ -68,13 +69,10 @@ PyxMonetizationData PyxMonetizationData::FromJson(const json& j) {
 }
 
 PyxMonetizationData PyxMonetizationData::FromJsonText(const std::string& text) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::exception& e) {
-        throw std::invalid_argument(std::string("PyxMonetizationData is not valid JSON: ") + e.what());
-    }
-    return FromJson(j);
+    std::string why;
+    auto j = engine::JsonFile::Parse<json>(text, &why);
+    if (!j) throw std::invalid_argument("PyxMonetizationData: " + why);
+    return FromJson(*j);
 }
 
 std::shared_ptr<const PyxMonetizationData> PyxMonetizationData::Load() {

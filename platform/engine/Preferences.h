@@ -1,6 +1,9 @@
 #pragma once
 #include <map>
+#include <string_view>
 #include <mutex>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 
@@ -8,6 +11,13 @@ namespace engine {
 
 // A key-value preference store kept as a JSON file. Absent keys give the default.
 // Saved on request and when the engine quits in an orderly way.
+//
+// The file is read with the shared JSON reader. A file that cannot be read is moved
+// aside ("<file>.unreadable-<unix seconds>") with a warning before a fresh store
+// starts, so the player's id and the accepted policy are never silently lost. A value
+// the store cannot hold (true, null, an array, an integer outside 32 bits, a number
+// outside the float range) reads as absent, is logged, and is written back unchanged
+// unless the key is set or deleted.
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::string filePath);
@@ -26,10 +36,13 @@ public:
     const std::string& FilePath() const { return _path; }
 
 private:
+    void KeepForeign(const std::string& key, const nlohmann::json& value, std::string_view what);
+
     using Value = std::variant<std::string, int, float>;
     mutable std::mutex _mutex;
     std::string _path;
     std::map<std::string, Value> _values;
+    std::map<std::string, std::string> _foreign;  // key -> the value's JSON text, kept as read
     bool _dirty = false;
 };
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonFile.h"
+#include "platform/engine/Log.h"
 
 namespace engine {
 
@@ -14,7 +16,12 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     for (const char* ext : {".json", ".txt", ".bytes", ""}) {
         auto p = base / (path + ext);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(p, ec)) return Storage::ReadAllText(p.string());
+        if (std::filesystem::is_regular_file(p, ec)) {
+            std::string why;
+            auto text = JsonFile::ReadText(p.string(), &why);
+            if (!text) Log::Error("Resource \"" + path + "\" cannot be loaded: " + why);
+            return text;
+        }
     }
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +101,30 @@ bool Storage::Rename(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
     return !ec;
+}
+
+std::optional<std::string> Storage::KeepAside(const std::string& path) {
+    auto stamp = std::to_string(static_cast<long long>(Time::UtcNowSeconds()));
+    std::string target = path + ".unreadable-" + stamp;
+    for (int n = 1; Exists(target); ++n) target = path + ".unreadable-" + stamp + "-" + std::to_string(n);
+    if (!Rename(path, target)) return std::nullopt;
+    return target;
+}
+
+int Storage::RemoveStaleTemporaries(const std::string& path) {
+    fs::path target(path);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string prefix = "." + target.filename().string() + ".tmp-";
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        // mkstemp's suffix is exactly six characters.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code rm;
+        if (it->is_regular_file(rm) && fs::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 long long Storage::FileSize(const std::string& path) {

@@ -21,6 +21,13 @@ struct Storage {
     static bool Remove(const std::string& path);
     static bool Rename(const std::string& from, const std::string& to);
     static long long FileSize(const std::string& path);  // -1 when absent
+    // Moves a file that cannot be read out of the way, to "<path>.unreadable-<unix
+    // seconds>" ("-N" added on a collision), so that the next write cannot destroy it.
+    // The new path, or nothing when the move failed.
+    static std::optional<std::string> KeepAside(const std::string& path);
+    // Removes temporary files of interrupted atomic writes of this file (a crash
+    // between writing and renaming leaves ".<name>.tmp-XXXXXX" behind). The count removed.
+    static int RemoveStaleTemporaries(const std::string& path);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/engine/JsonFile.h"
 #include "platform/engine/Storage.h"
 
 namespace sdk {
@@ -189,19 +190,21 @@ Scenario Scenario::FromJson(const json& j) {
 }
 
 Scenario Scenario::FromJsonText(const std::string& text) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::exception& e) {
-        throw std::invalid_argument(std::string("scenario is not valid JSON: ") + e.what());
-    }
-    return FromJson(j);
+    std::string why;
+    auto j = engine::JsonFile::Parse<json>(text, &why);
+    if (!j) throw std::invalid_argument("scenario is " + why);
+    return FromJson(*j);
 }
 
 Scenario Scenario::LoadFile(const std::string& path) {
-    auto text = engine::Storage::ReadAllText(path);
-    if (!text) throw std::invalid_argument("scenario file " + path + " cannot be read");
-    return FromJsonText(*text);
+    std::string why;
+    auto text = engine::JsonFile::ReadText(path, &why);
+    if (!text) throw std::invalid_argument("scenario file " + why);
+    try {
+        return FromJsonText(*text);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(path + ": " + e.what());
+    }
 }
 
 SimOptions SimOptions::Parse(const std::vector<std::string>& args, std::vector<std::string>* rest) {

@@ -102,6 +102,7 @@ TEST_F(FilesTest, UnreadableFileIsKeptAsideBeforeAFreshStart) {
     const Case cases[] = {
         {"not json", "this is not a save"}, {"truncated", truncated},       {"empty", ""},
         {"wrong type", R"({"ShopLevel": "x"})"}, {"huge nesting", huge}, {"huge text", hugeText},
+        {"just null", "null"}, {"NUL and garbage after the record", std::string("{\"ShopLevel\":3}\0garbage", 24)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +167,20 @@ TEST_F(FilesTest, ResourcesAreReadThroughTheService) {
     Runtime::ResourceSerializationController resources(json);
     EXPECT_THROW(resources.DeserializeFromResources<std::optional<std::vector<LumaroSimulator::CurrencyModule::Wallet>>>("NoSuchTable"),
                  std::runtime_error);
+}
+
+// Interrupted writes leave ".UserData.tmp-XXXXXX" files; reading the save at start-up
+// clears them, and nothing else in the folder.
+TEST_F(FilesTest, StaleTemporariesOfInterruptedWritesAreRemovedAtTheRead) {
+    database.WriteAllDatabases(persist_test::FullRecord());
+    const std::string folder = headless.dataDir();
+    for (const char* name : {".UserData.tmp-a1B2c3", ".UserData.tmp-zzzzzz"}) engine::Storage::WriteAllText(folder + "/" + name, std::string(1000, 'x'));
+    engine::Storage::WriteAllText(folder + "/.UserData.tmp-short", "not ours: wrong length");
+    engine::Storage::WriteAllText(folder + "/.Other.tmp-abcdef", "another file's");
+    DatabaseResult<UserDataRef> got = DatabaseResult<UserDataRef>::Fail();
+    database.Read<UserDataRef>(DatabaseType::Offline, [&](DatabaseResult<UserDataRef> r) { got = r; });
+    EXPECT_TRUE(got.IsValid);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{".Other.tmp-abcdef", ".UserData.tmp-short", "UserData"}));
 }
 
 }  // namespace

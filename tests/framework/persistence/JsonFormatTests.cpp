@@ -133,7 +133,9 @@ TEST(SaveFormat, TextThatDoesNotFitGivesTheEmptyValue) {
         {"int out of range", R"({"XP":2147483648})"},
         {"negative out of range", R"({"XP":-2147483649})"},
         {"bool for int", R"({"XP":true})"},
-        {"int for bool", R"({"userDayInfo":{"IsStoreOpen":1}})"},
+        {"text for bool", R"({"userDayInfo":{"IsStoreOpen":"1"}})"},
+        {"integral float out of range", R"({"XP":2147483648.0})"},
+        {"NUL and garbage after the value", std::string("{\"ShopLevel\":3}\0garbage", 24)},
         {"null for record", R"({"wallet":null})"},
         {"null for int", R"({"ShopLevel":null})"},
         {"object for list", R"({"badgeInfo":{"Badges":{}}})"},
@@ -154,6 +156,47 @@ TEST(SaveFormat, TextThatDoesNotFitGivesTheEmptyValue) {
     // A value record reads as zeros.
     auto wallet = json.Deserialize<LumaroSimulator::CurrencyModule::Wallet>(R"({"Money":"x"})");
     EXPECT_EQ(wallet, (LumaroSimulator::CurrencyModule::Wallet{0, 0}));
+}
+
+// What older or hand-edited saves hold where the meaning is plain: a number for a
+// flag, an integer written with a fraction of zero, null where a float could not be
+// written. None of these may cost the player the whole save.
+TEST(SaveFormat, PlainReadingsOfLooseValues) {
+    auto user = json.Deserialize<UserDataRef>(R"({"ShopLevel":5.0,"XP":-3e0,"userDayInfo":{"IsStoreOpen":1},)"
+                                              R"("userBoxInfo":{"RegisteredBoxes":[{"userTransformInfo":{"position":{"x":null,"y":2}}}]}})");
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->ShopLevel, 5);
+    EXPECT_EQ(user->XP, -3);
+    EXPECT_TRUE(user->userDayInfo.IsStoreOpen);
+    ASSERT_TRUE(user->userBoxInfo.RegisteredBoxes && user->userBoxInfo.RegisteredBoxes->size() == 1u);
+    EXPECT_EQ((*user->userBoxInfo.RegisteredBoxes)[0].userTransformInfo.position.x, 0.0f);
+    EXPECT_EQ((*user->userBoxInfo.RegisteredBoxes)[0].userTransformInfo.position.y, 2.0f);
+    auto closed = json.Deserialize<UserDataRef>(R"({"userDayInfo":{"IsStoreOpen":0}})");
+    ASSERT_NE(closed, nullptr);
+    EXPECT_FALSE(closed->userDayInfo.IsStoreOpen);
+}
+
+// A pose after a physics blow-up: the bad coordinates are written as 0 with a warning
+// naming the member, and the save reads back whole.
+TEST(SaveFormat, NonFiniteFloatsAreWrittenAsZeroAndTheSaveSurvives) {
+    engine::LogCapture log;
+    auto user = std::make_shared<UserData>();
+    user->ShopLevel = 4;
+    LumaroSimulator::Scripts::Runtime::OrderDeliveryModule::UserBoxInfo::BoxInfo box;
+    box.userTransformInfo.position = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3.5f};
+    user->userBoxInfo.RegisteredBoxes.emplace().push_back(box);
+    std::string text = json.Serialize(user);
+    EXPECT_EQ(text.find("null"), std::string::npos) << text;
+    EXPECT_TRUE(log.Contains("\"x\"")) << "the warning names the member";
+    EXPECT_TRUE(log.Contains("\"y\""));
+    auto back = json.Deserialize<UserDataRef>(text);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ShopLevel, 4);
+    ASSERT_TRUE(back->userBoxInfo.RegisteredBoxes && back->userBoxInfo.RegisteredBoxes->size() == 1u);
+    const auto& p = (*back->userBoxInfo.RegisteredBoxes)[0].userTransformInfo.position;
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.y, 0.0f);
+    EXPECT_EQ(p.z, 3.5f);
 }
 
 }  // namespace
