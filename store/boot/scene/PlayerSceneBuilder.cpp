@@ -1,5 +1,7 @@
 #include "store/boot/scene/PlayerSceneBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -41,9 +43,14 @@ struct Palette {
 std::shared_ptr<engine::SpriteAtlas> BuildAtlas() {
     engine::SpriteAtlasBuilder b;
     b.AddCircle("Circle", 128, Color::white());
+    // Filling a clear circle over a white one blends to white; the ring is drawn by coverage.
     b.AddIcon("Ring", 128, 128, [](engine::PixelCanvas& c) {
-        c.FillCircle(64, 64, 63, Color::white());
-        c.FillCircle(64, 64, 55, Color::clear());
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - 64.0f, static_cast<float>(y) + 0.5f - 64.0f);
+                const float a = std::clamp(std::min(63.0f - d, d - 55.0f) + 0.5f, 0.0f, 1.0f);
+                if (a > 0) c.Blend(x, y, Color(1, 1, 1, a));
+            }
     });
     b.AddRoundedRect("RoundedRect", 64, 64, 14, Color::white());
     return b.Build("PlayerControls");
@@ -144,7 +151,7 @@ void BuildPlacementPanel(const Ui& ui, const HudObjects& hud, PlayerSceneObjects
     Button* b = nullptr;
     ui.PanelButton("TurnLeftButton", panel, 12, "Left", Palette::BUTTON, b);
     b->onClick.AddListener(ui_, &PlacementModule::PlaceableUI::TurnLeft);
-    ui.PanelButton("PlaceButton", panel, 140, "Place", Palette::PLACE, b);
+    ui.PanelButton("DropButton", panel, 140, "Place", Palette::PLACE, b);
     b->onClick.AddListener(ui_, &PlacementModule::PlaceableUI::Place);
     ui.PanelButton("CancelButton", panel, 268, "Cancel", Palette::CANCEL, b);
     b->onClick.AddListener(ui_, &PlacementModule::PlaceableUI::Cancel);
@@ -183,8 +190,9 @@ void BuildBody(SceneBuilder& b, PlayerSceneObjects& out) {
     out.playerSelectionController->SetCamera(eye->GetComponent<engine::Camera>());
 }
 
-// The bin takes held boxes and outlines itself while focused.
+// The bin takes held boxes; it and the computer outline themselves while focused.
 void BuildBin(SceneBuilder& b, PlayerSceneObjects& out) {
+    if (GameObject* computer = b.Find("ComputerInteract")) computer->AddComponent<HighlightModule::DefaultMeshHighlightable>();
     GameObject* bin = b.Find("GarbageBin");
     if (!bin) return;
     out.garbageBin = bin->AddComponent<Garbage::GarbageBinInteractable>();

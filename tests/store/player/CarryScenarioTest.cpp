@@ -124,7 +124,7 @@ TEST_F(Carry, PlaceTheBoxWithThePlacementPanel) {
     RunSeconds(0.7);
     TapUi("TurnRightButton");
     RunSeconds(0.3);
-    TapUi("PlaceButton");
+    TapUi("DropButton");
     EXPECT_FALSE(placement->IsPlacing());
     EXPECT_FALSE(Shown("PlaceableUI"));
     EXPECT_NEAR(std::abs(std::remainder(box->transform().eulerAngles().y, 180.0f)), 90.0f, 1.0f);
