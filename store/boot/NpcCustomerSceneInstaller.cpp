@@ -2,14 +2,23 @@
 
 #include <stdexcept>
 
+#include "store/checkout/CashScreen.h"
+#include "store/checkout/CreditCardScreen.h"
+#include "store/checkout/LeaveCheckOutButton.h"
+#include "store/checkout/ProductScreen.h"
+
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
 
 void NpcCustomerSceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
-    // The spawn data, the checkout and shop targets and the register's screens are
-    // bound before the toast, and the leave-checkout and day-end buttons after it,
-    // followed by the customer module's installer, as those modules arrive.
+    // The spawn data and the checkout and shop targets come first, with the customer
+    // module; then the register's screens, the toast, and the leave-checkout and
+    // day-end buttons, followed by the customer module's installer.
+    if (_productScreen) container.BindInstance<PayMentModule::View::ProductScreen>(_productScreen.Get());
+    if (_cashScreen) container.BindInstance<PayMentModule::View::CashScreen>(_cashScreen.Get());
+    if (_creditCardScreen) container.BindInstance<PayMentModule::View::CreditCardScreen>(_creditCardScreen.Get());
     if (!_uiWarningScreen) throw std::runtime_error("NpcCustomerSceneInstaller: the warning screen is not set");
     container.BindInstance<PayMentModule::View::UIWarningScreen>(_uiWarningScreen.Get());
+    if (_leaveCheckOutButton) container.BindInstance<PayMentModule::View::LeaveCheckOutButton>(_leaveCheckOutButton.Get());
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::CustomerModule

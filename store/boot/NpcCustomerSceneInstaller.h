@@ -3,6 +3,13 @@
 #include "platform/engine/Handle.h"
 #include "store/boot/UIWarningScreen.h"
 
+namespace LumaroSimulator::Scripts::Runtime::PayMentModule::View {
+class ProductScreen;
+class CashScreen;
+class CreditCardScreen;
+class LeaveCheckOutButton;
+}  // namespace LumaroSimulator::Scripts::Runtime::PayMentModule::View
+
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
 
 // The scene context's second installer: the customer scene objects and services. It
@@ -13,9 +20,20 @@ public:
     void Install(KorvelInjector::KorvelContainer& container) override;
 
     void SetUIWarningScreen(PayMentModule::View::UIWarningScreen* screen) { _uiWarningScreen = screen; }
+    void SetRegisterScreens(PayMentModule::View::ProductScreen* productScreen, PayMentModule::View::CashScreen* cashScreen,
+                            PayMentModule::View::CreditCardScreen* creditCardScreen) {
+        _productScreen = productScreen;
+        _cashScreen = cashScreen;
+        _creditCardScreen = creditCardScreen;
+    }
+    void SetLeaveCheckOutButton(PayMentModule::View::LeaveCheckOutButton* button) { _leaveCheckOutButton = button; }
 
 private:
+    engine::Handle<PayMentModule::View::ProductScreen> _productScreen;
+    engine::Handle<PayMentModule::View::CashScreen> _cashScreen;
+    engine::Handle<PayMentModule::View::CreditCardScreen> _creditCardScreen;
     engine::Handle<PayMentModule::View::UIWarningScreen> _uiWarningScreen;
+    engine::Handle<PayMentModule::View::LeaveCheckOutButton> _leaveCheckOutButton;
 };
 
 }  // namespace LumaroSimulator::Scripts::Runtime::CustomerModule

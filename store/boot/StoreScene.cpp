@@ -13,6 +13,7 @@
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
 #include "store/boxes/BoxesTemplates.h"
+#include "store/checkout/CheckoutSceneBuilder.h"
 #include "store/orders/OrderDeliveryInfoView.h"
 #include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
@@ -54,7 +55,7 @@ void BuildStoreScene(engine::Scene&) {
     HudObjects hud = BuildHud();
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
-    BuildPanels(hud);
+    PanelObjects panels = BuildPanels(hud);
     OrderDeliveryModule::RegisterBoxesTemplates();
     auto* deliveryInfo = hud.resources->AddComponent<OrderDeliveryModule::OrderDeliveryInfoView>();
     deliveryInfo->SetParts(hud.orderDeliveryInfoView, hud.orderDeliveryTimeText, hud.orderDeliveryEnergyCountText,
@@ -62,6 +63,8 @@ void BuildStoreScene(engine::Scene&) {
     CurrencyModule::AttachEconomyHud(hud);
     ArrowIndicator::RegisterArrowIndicatorTemplate();
     const PlayerSceneObjects player = BuildPlayerControls(b, hud);
+    auto checkout = PayMentModule::BuildCheckoutScene(
+        b, hud, {hud.joysticks, hud.buttons, hud.crossHair, panels.settingsButton ? panels.settingsButton->gameObject() : nullptr});
 
     auto* eye = b.Find("PlayerCamera");
     auto* playerCamera = eye->AddComponent<PlayerModule::PlayerCamera>();
@@ -76,6 +79,8 @@ void BuildStoreScene(engine::Scene&) {
     sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);
+    customerInstaller->SetRegisterScreens(checkout.productScreen, checkout.cashScreen, checkout.creditCardScreen);
+    customerInstaller->SetLeaveCheckOutButton(checkout.leaveCheckOutButton);
     auto* sceneContext = sceneContextObject->AddComponent<Context>();
     sceneContext->SetContextType(ContextType::Scene);
     sceneContext->SetInstallers({sceneInstaller, customerInstaller});

@@ -5,8 +5,6 @@
 #include <memory>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "framework/injection/InjectableBehaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -21,6 +19,7 @@
 #include "store/boxes/ProductAssetProvider.h"
 #include "store/boxes/ProductShapes.h"
 #include "store/boxes/ProductView.h"
+#include "store/catalogue/CatalogueRules.h"
 
 namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
 
@@ -33,9 +32,9 @@ using LumaroSimulator::ShopModule::Scripts::Runtime::ShopData;
 namespace {
 
 // Cardboard palette.
-constexpr Color CARDBOARD{0.78f, 0.59f, 0.40f};
+constexpr Color CARDBOARD{0.86f, 0.67f, 0.46f};
 constexpr Color CARDBOARD_INSIDE{0.60f, 0.44f, 0.29f};
-constexpr Color FLAP{0.82f, 0.63f, 0.43f};
+constexpr Color FLAP{0.90f, 0.72f, 0.50f};
 constexpr Color TAPE{0.90f, 0.78f, 0.56f};
 constexpr Color LABEL{0.97f, 0.95f, 0.90f};
 constexpr Color BRAND{0.93f, 0.45f, 0.62f};
@@ -191,8 +190,9 @@ void DrawShape(engine::PixelCanvas& p, const ProductShape& shape, float margin) 
     const float k = extent > 0 ? (std::min(w, h) - 2 * margin) / extent : 1;
     const float ox = w / 2, oy = (h - shape.bounds.y * k) / 2;
     auto draw = [&](const ProductShape::Part& part, float grow, Color c) {
-        const float x0 = ox + (part.center.x - part.size.x / 2) * k - grow, y0 = oy + (part.center.y - part.size.y / 2) * k - grow;
-        const float pw = part.size.x * k + 2 * grow, ph = part.size.y * k + 2 * grow;
+        const Vector3 e = part.Extents();
+        const float x0 = ox + (part.center.x - e.x / 2) * k - grow, y0 = oy + (part.center.y - e.y / 2) * k - grow;
+        const float pw = e.x * k + 2 * grow, ph = e.y * k + 2 * grow;
         switch (part.kind) {
             case ProductShape::Kind::Sphere:
                 p.FillCircle(x0 + pw / 2, y0 + ph / 2, std::min(pw, ph) / 2, c);
@@ -211,10 +211,12 @@ void DrawShape(engine::PixelCanvas& p, const ProductShape& shape, float margin) 
         draw(part, 0, Color(part.color.r, part.color.g, part.color.b, 1));
         // A soft highlight down the left side gives the shapes some roundness.
         ProductShape::Part shine = part;
+        shine.roll = 0;
+        shine.size = part.Extents();
+        shine.center.x -= shine.size.x * 0.26f;
         shine.size.x *= 0.18f;
         shine.size.y *= 0.8f;
-        shine.center.x -= part.size.x * 0.26f;
-        if (part.size.x * k > 10 && part.size.y * k > 10) draw(shine, 0, Lighter(part.color, 0.45f));
+        if (shine.size.x * k > 2 && shine.size.y * k > 10 && part.kind != ProductShape::Kind::Sphere) draw(shine, 0, Lighter(part.color, 0.45f));
     }
 }
 
@@ -263,35 +265,6 @@ std::shared_ptr<engine::SpriteAtlas> BuildAtlas(const std::vector<ProductInfo>& 
     return atlas.Build(ProductAssetProvider::ATLAS_PATH);
 }
 
-ShopData ReadCatalogue() {
-    ShopData data;
-    auto text = engine::Resources::LoadText("ShopData");
-    if (!text) return data;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_array()) return data;
-    for (const auto& item : json) {
-        if (!item.is_object()) continue;
-        ProductInfo row;
-        auto read = [&](const char* key, std::int32_t& out) {
-            if (auto it = item.find(key); it != item.end() && it->is_number_integer()) out = it->get<std::int32_t>();
-        };
-        std::int32_t orderType = 1, shelfType = 23;
-        read("orderType", orderType);
-        read("shelfTypeId", shelfType);
-        read("id", row.id);
-        read("boxType", row.boxType);
-        read("widthInBox", row.widthInBox);
-        read("depthInBox", row.depthInBox);
-        read("heightInBox", row.heightInBox);
-        read("countInBox", row.countInBox);
-        row.orderType = static_cast<OrderType>(orderType);
-        row.shelfTypeId = static_cast<LumaroSimulator::ShopModule::Scripts::Runtime::ShelfType>(shelfType);
-        if (auto it = item.find("name"); it != item.end() && it->is_string()) row.name = it->get<std::string>();
-        data.productsByLicense.push_back(row);
-    }
-    return data;
-}
-
 }  // namespace
 
 void RegisterBoxesTemplates(const ShopData& catalogue) {
@@ -311,6 +284,9 @@ void RegisterBoxesTemplates(const ShopData& catalogue) {
     engine::Resources::RegisterAsset<engine::SpriteAtlas>(ProductAssetProvider::ATLAS_PATH, [rows] { return BuildAtlas(rows); });
 }
 
-void RegisterBoxesTemplates() { RegisterBoxesTemplates(ReadCatalogue()); }
+void RegisterBoxesTemplates() {
+    auto text = engine::Resources::LoadText("ShopData");
+    RegisterBoxesTemplates(text ? LumaroSimulator::ShopModule::Scripts::Runtime::ReadCatalogue(*text) : ShopData{});
+}
 
 }  // namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule

@@ -39,8 +39,9 @@ struct Builder {
     ProductShape Done(std::string style) {
         Vector3 lo(1e9f), hi(-1e9f);
         for (const auto& p : shape.parts) {
-            lo = glm::min(lo, p.center - p.size / 2.0f);
-            hi = glm::max(hi, p.center + p.size / 2.0f);
+            const Vector3 e = p.Extents();
+            lo = glm::min(lo, p.center - e / 2.0f);
+            hi = glm::max(hi, p.center + e / 2.0f);
         }
         shape.bounds = Vector3(std::max(hi.x, -lo.x) * 2, hi.y, std::max(hi.z, -lo.z) * 2);
         shape.style = std::move(style);
@@ -191,6 +192,30 @@ ProductShape Razor(Color body) {
     return b.Done("razor");
 }
 
+ProductShape NailFile(Color body) {
+    Builder b;
+    b.Add(Kind::Box, {0, 0.09f, 0}, {0.018f, 0.18f, 0.004f}, Color(0.80f, 0.62f, 0.55f));
+    b.Add(Kind::Box, {0, 0.03f, 0}, {0.02f, 0.06f, 0.006f}, body);
+    return b.Done("nail file");
+}
+
+ProductShape Tweezers(Color body) {
+    Builder b;
+    b.Add(Kind::Box, {-0.006f, 0.05f, 0}, {0.006f, 0.1f, 0.003f}, body, 4);
+    b.Add(Kind::Box, {0.006f, 0.05f, 0}, {0.006f, 0.1f, 0.003f}, body, -4);
+    b.Add(Kind::Box, {0, 0.1f, 0}, {0.02f, 0.012f, 0.005f}, CAP_COLORS[3]);
+    return b.Done("tweezers");
+}
+
+ProductShape HairDryer(Color body) {
+    Builder b;
+    b.Add(Kind::Box, {0, 0.05f, 0}, {0.03f, 0.1f, 0.03f}, body);
+    b.Add(Kind::Cylinder, {0.01f, 0.125f, 0}, {0.055f, 0.13f, 0.055f}, body, 90);
+    b.Add(Kind::Cylinder, {0.085f, 0.125f, 0}, {0.04f, 0.02f, 0.04f}, CAP_COLORS[2], 90);
+    b.Add(Kind::Cylinder, {-0.058f, 0.125f, 0}, {0.058f, 0.006f, 0.058f}, CAP_COLORS[3], 90);
+    return b.Done("hair dryer");
+}
+
 ProductShape Mirror(Color body) {
     Builder b;
     b.Add(Kind::Cylinder, {0, 0.045f, 0}, {0.09f, 0.09f, 0.012f}, body);
@@ -208,18 +233,23 @@ ProductShape MakeProductShape(std::int32_t productId, const std::string& rawName
 
     if (HasAny(name, {"lipstick", "lip balm", "lip"})) return Lipstick(body, cap);
     if (HasAny(name, {"mascara", "eyeliner", "liner", "concealer"})) return Mascara(body, cap);
+    if (HasAny(name, {"nail file", "emery"})) return NailFile(body);
     if (HasAny(name, {"nail", "polish", "varnish"})) return NailPolish(body, cap);
+    if (HasAny(name, {"dryer", "straightener", "curler"})) return HairDryer(body);
+    if (HasAny(name, {"tweezer"})) return Tweezers(body);
     if (HasAny(name, {"perfume", "parfum", "cologne", "fragrance", "eau de"})) return Perfume(body, cap);
     if (HasAny(name, {"palette", "eyeshadow", "shadow", "blush", "powder", "compact", "highlighter", "bronzer"})) return Palette(body, cap);
     if (HasAny(name, {"toothbrush"})) return Toothbrush(body);
     if (HasAny(name, {"hair brush", "hairbrush", "paddle"})) return HairBrush(body);
     if (HasAny(name, {"brush"})) return Brush(body);
     if (HasAny(name, {"comb"})) return Comb(body);
-    if (HasAny(name, {"scissor", "clipper", "tweezer", "nipper"})) return Scissors(body);
+    if (HasAny(name, {"scissor", "clipper", "nipper"})) return Scissors(body);
     if (HasAny(name, {"razor", "shaver", "trimmer"})) return Razor(body);
     if (HasAny(name, {"mirror"})) return Mirror(body);
     if (HasAny(name, {"sponge", "puff", "blender"})) return Sponge(body);
     if (HasAny(name, {"soap", "bar"})) return Bar(body);
+    if (HasAny(name, {"shower", "shampoo", "conditioner"})) return Bottle(body, cap, false);
+    if (HasAny(name, {"hand cream"})) return Tube(body, cap);
     if (HasAny(name, {"toothpaste", "tube", "gel", "scrub", "mask", "sunscreen", "paste"})) return Tube(body, cap);
     if (HasAny(name, {"cream", "jar", "butter", "balm", "wax", "moistur", "pomade"})) return Jar(body, cap);
     if (HasAny(name, {"spray", "deodorant", "hairspray", "mist", "foam", "mousse"})) return Spray(body, cap);
@@ -236,7 +266,6 @@ engine::Vector3 BoxSizeOf(std::int32_t boxType) {
     switch (boxType) {
         case 1: return {0.5f, 0.3f, 0.4f};
         case 2: return {0.56f, 0.36f, 0.44f};
-        case 3: return {0.62f, 0.4f, 0.48f};
         case 4: return {0.44f, 0.26f, 0.34f};
         default: break;
     }

@@ -19,6 +19,8 @@ struct ProductShape {
         engine::Vector3 size{0};  // full extents; a cylinder's x and z are its diameters
         engine::Color color;
         float roll = 0;  // degrees about the forward axis
+        // Extents as placed: a part turned on its side swaps width and height.
+        engine::Vector3 Extents() const { return (roll > 45 || roll < -45) ? engine::Vector3(size.y, size.x, size.z) : size; }
     };
     std::string style;
     std::vector<Part> parts;

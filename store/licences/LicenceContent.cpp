@@ -33,7 +33,7 @@ constexpr Color LOCKED_COLOR{0.62f, 0.64f, 0.70f, 1.0f};
 constexpr std::array<Color, 4> LICENCE_COLORS{Color{0.22f, 0.70f, 0.74f, 1}, Color{0.93f, 0.42f, 0.60f, 1},
                                               Color{0.58f, 0.42f, 0.86f, 1}, Color{0.93f, 0.72f, 0.22f, 1}};
 
-constexpr float CARD_WIDTH = 200, CARD_HEIGHT = 340, CARD_SPACING = 24, ROW_SPACING = 20;
+constexpr float CARD_WIDTH = 200, CARD_HEIGHT = 286, CARD_SPACING = 24, ROW_SPACING = 20;
 constexpr int CARDS_PER_ROW = 3;
 
 Color Grey(const Color& c) {
@@ -76,7 +76,7 @@ std::shared_ptr<engine::SpriteAtlas> LicenceAtlas() {
 }
 
 BaseButtonUI* CardButton(GameObject* card, const std::string& name, const std::string& label, Color color, Text** text = nullptr) {
-    GameObject* o = CreateBox(name, card, Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(170, 48), Vector2(0, 14));
+    GameObject* o = CreateBox(name, card, Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(170, 46), Vector2(0, 12));
     Image* background = AddImage(o, LicenceAtlas()->GetSprite("Pill"), color, true);
     auto* button = o->AddComponent<BaseButtonUI>();
     button->SetTargetGraphic(background);
@@ -92,13 +92,13 @@ LicenseShopUIItem* BuildCard(GameObject* row, int index) {
     AddImage(card, LicenceAtlas()->GetSprite("Card"), CARD_COLOR, false);
     auto* item = card->AddComponent<LicenseShopUIItem>();
 
-    GameObject* picture = CreateBox("Image", card, Vector2(0.5f, 1), Vector2(0.5f, 0.5f), Vector2(175, 131), Vector2(0, -88));
+    GameObject* picture = CreateBox("Image", card, Vector2(0.5f, 1), Vector2(0.5f, 0.5f), Vector2(175, 131), Vector2(0, -80));
     Image* image = AddImage(picture, nullptr, Color::white(), false);
     image->SetPreserveAspect(true);
     item->_image = image;
-    item->_nameText = AddText(CreateBox("Name", card, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(184, 40), Vector2(0, -178)), "", 28,
+    item->_nameText = AddText(CreateBox("Name", card, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(184, 34), Vector2(0, -148)), "", 28,
                               TextAnchor::MiddleCenter, INK_COLOR, FontStyle::Bold);
-    item->_priceText = AddText(CreateBox("Price", card, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(184, 40), Vector2(0, -220)), "", 30,
+    item->_priceText = AddText(CreateBox("Price", card, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(184, 36), Vector2(0, -182)), "", 30,
                                TextAnchor::MiddleCenter, PRICE_COLOR, FontStyle::Bold);
     item->_ownedButton = CardButton(card, "OwnedButton", "OWNED", OWNED_COLOR);
     item->_purchaseButton = CardButton(card, "PurchaseButton", "BUY", BUY_COLOR);

@@ -5,6 +5,7 @@
 #include "framework/util/TypeHelper.h"
 #include "platform/engine/Log.h"
 #include "store/rewards/ClaimStrategies.h"
+#include "store/rewards/RewardAssetDataList.h"
 
 namespace Gameplay::RewardModule {
 
@@ -37,6 +38,7 @@ void RewardModuleInstaller::Install(KorvelInjector::KorvelContainer& container) 
     using Gameplay::Utility::TypeHelper;
     using KorvelInjector::LazyType;
     using KorvelInjector::ScopeType;
+    RewardAssetDataList::Register();
     // The game's strategies, in this order; the lookup below also finds any registered elsewhere.
     TypeHelper::Register<IRewardClaimStrategy, Strategy::MoneyClaimStrategy>();
     TypeHelper::Register<IRewardClaimStrategy, Strategy::EnergyClaimStrategy>();

@@ -59,3 +59,30 @@ TEST_F(EconomyHud, ASavedGameShowsItsBalancesAndItsLevelBar) {
     EXPECT_EQ(Text("ShopLevelUI"), "SHOP LVL 3");
     EXPECT_NEAR(rect->anchoredPosition().x, 0.0f, 0.01f);
 }
+
+TEST_F(EconomyHud, TheFifthCustomerOpensTheLevelUpPanelUntilThePlayerMovesOn) {
+    Launch();
+    auto levels = Resolve<LevelUpController>();
+    for (int customer = 0; customer < 4; ++customer) levels->AddXP(10);
+    EXPECT_EQ(Object("LevelUpUIPanel"), nullptr);
+
+    levels->AddXP(10);
+    RunSeconds(0.5);
+    ASSERT_NE(Object("LevelUpUIPanel"), nullptr);
+    EXPECT_EQ(Text("LevelBadge"), "2");
+    EXPECT_NE(Object("Reward_1"), nullptr);
+    EXPECT_EQ(Text("Reward_1"), "Licence 2 for sale");
+    EXPECT_EQ(Text("ShopLevelUI"), "SHOP LVL 2");
+    EXPECT_NE(Object("ShopButton")->FindChild("Badge"), nullptr);
+    EXPECT_TRUE(Object("ShopButton")->FindChild("Badge")->activeSelf());  // the shop button's dot lights up
+
+    TapUi("KeepPlayingButton");
+    RunSeconds(0.5);
+    EXPECT_EQ(Object("LevelUpUIPanel"), nullptr);
+
+    SaveNow();
+    const auto saved = SavedGame();
+    EXPECT_EQ(saved["ShopLevel"], 2);
+    EXPECT_EQ(saved["XP"], 50);
+    EXPECT_EQ(saved["badgeInfo"]["Badges"], nlohmann::json::array({1, 3}));
+}

@@ -12,6 +12,8 @@
 #include "store/economy/CurrencyController.h"
 #include "store/rewards/BannerAdTrigger.h"
 #include "store/rewards/ClaimStrategies.h"
+#include "store/rewards/RewardAssetDataList.h"
+#include "platform/engine/Resources.h"
 #include "store/rewards/RewardController.h"
 
 using namespace Gameplay::RewardModule;
@@ -85,6 +87,11 @@ TEST_F(Rewards, MoneyAndEnergyRewardsPayValueTimesMultiplier) {
     ASSERT_EQ(updates.size(), 2u);
     EXPECT_EQ(updates[0].ChangeAmount, 1000);
     EXPECT_EQ(updates[1].ChangeAmount, 15);
+    // The pictures of the two kinds the game grants.
+    auto assets = engine::Resources::Load<RewardAssetDataList>(RewardAssetDataList::RESOURCE);
+    ASSERT_NE(assets, nullptr);
+    EXPECT_NE(assets->rewards.at(RewardType::Money).graphic, nullptr);
+    EXPECT_NE(assets->rewards.at(RewardType::Energy).graphic, nullptr);
     EXPECT_EQ(GetMultipliedValue(RewardClaimInfo::GetDefault("Store"), RewardDTO{RewardType::Money, 250, RewardValueType::Countable}), 250);
 }
 
