@@ -17,6 +17,7 @@
 #include "store/orders/OrderDeliveryInfoView.h"
 #include "store/economy/EconomyHud.h"
 #include "store/player/PlayerCamera.h"
+#include "store/shop/ShopPanelBuilder.h"
 #include "store/tutorials/TutorialTemplates.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
@@ -56,6 +57,7 @@ void BuildStoreScene(engine::Scene&) {
     TutorialModule::Scripts::RegisterTutorialTemplates();
     auto* tutorialCanvas = TutorialModule::Scripts::AttachTutorialCanvas(hud);
     PanelObjects panels = BuildPanels(hud);
+    ShopModule::Scripts::Runtime::BuildShopPanel(hud.panels);
     OrderDeliveryModule::RegisterBoxesTemplates();
     auto* deliveryInfo = hud.resources->AddComponent<OrderDeliveryModule::OrderDeliveryInfoView>();
     deliveryInfo->SetParts(hud.orderDeliveryInfoView, hud.orderDeliveryTimeText, hud.orderDeliveryEnergyCountText,

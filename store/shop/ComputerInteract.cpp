@@ -9,7 +9,7 @@ void ComputerInteract::Construct(std::shared_ptr<ScenePanelContainer> scenePanel
     _scenePanelContainer = std::move(scenePanelContainer);
 }
 
-void ComputerInteract::Interact() { _scenePanelContainer->GetPanel<ShopUIPanel>()->Display(ShopPanelTab::Product); }
+void ComputerInteract::Interact(InteractionInfo) { _scenePanelContainer->GetPanel<ShopUIPanel>()->Display(ShopPanelTab::Product); }
 
 engine::Vector3 ComputerInteract::GetTutorialPoint() const {
     const engine::GameObject* point = _tutorialPoint ? _tutorialPoint.Get() : gameObject();

@@ -2,32 +2,22 @@
 #include <memory>
 #include <vector>
 
+#include "framework/audio/IAudioService.h"
 #include "framework/injection/InjectAttribute.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
+#include "store/badges/BadgeController.h"
+#include "store/boxes/ProductAssetProvider.h"
+#include "store/catalogue/ShopData.h"
 #include "store/economy/FloatingValue.h"
+#include "store/licences/ShopLicenceController.h"
+#include "store/orders/OrderDeliveryController.h"
 #include "store/shop/ProductInCartView.h"
 #include "store/shop/ProductParent.h"
 #include "store/shop/ShopPanelSectionView.h"
 
-namespace Gameplay::AudioModule {
-class IAudioService;
-}
-namespace LumaroSimulator::Scripts::Runtime::BadgeModule {
-class BadgeController;
-}
-namespace LumaroSimulator::Scripts::Runtime::LicenseModule {
-class ShopLicenceController;
-}
-namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
-class OrderDeliveryController;
-class ProductAssetProvider;
-}
-
 namespace LumaroSimulator::ShopModule::Scripts::Runtime {
-
-class ShopData;
 
 // The goods-and-racks section: the Product and Furniture tabs list the catalogue rows
 // of the owned licences as cards, two per row; the cart below collects the chosen

@@ -76,14 +76,16 @@ public:
 private:
     void OnPanelToggled(LumaroSimulator::Scripts::Runtime::UI::Panel::UIPanel* panel, bool opening);
     void OnSectionChanged();
-    void OnCartItemUpdated(const ProductInfo* product, ProductInCartView* line);
+    void OnCartItemUpdated(const ProductInfo& product, ProductInCartView* line);
     void OnProductTabToggled(bool isOn);
     void Unsubscribe();
+    void TakeSections();
 
     void RunSectionCheck(async::CancellationToken token);
     void RunProductsRoutine(async::CancellationToken token);
     void RunLicensesRoutine(async::CancellationToken token);
 
+    void SettleLayout();
     void HideHand();
     void ShowHand(engine::Vector3 position, float rotation);
     void ShowHandOnSectionButton();
@@ -105,6 +107,7 @@ private:
     async::CancellationTokenSource _sectionToken;
     async::CancellationTokenSource _cancellationTokenSource;
     bool _subscribed = false;
+    bool _listeningToPanels = false;
 };
 
 }  // namespace LumaroSimulator::ShopModule::Scripts::Runtime

@@ -1,8 +1,11 @@
 #include "store/shop/ShopUIPanel.h"
 
 #include "platform/engine/GameObject.h"
+#include "store/badges/BadgeController.h"
 
 namespace LumaroSimulator::ShopModule::Scripts::Runtime {
+
+void ShopUIPanel::Construct(std::shared_ptr<BadgeController> badgeController) { _badgeController = std::move(badgeController); }
 
 void ShopUIPanel::Awake() { ListenEvents(); }
 
@@ -17,6 +20,7 @@ void ShopUIPanel::ListenEvents() {
 
 void ShopUIPanel::Display(ShopPanelTab tab) {
     TogglePanel(true);
+    if (_badgeController) _badgeController->TryRemoveBadge(LumaroSimulator::Scripts::Runtime::BadgeModule::BadgeId::ShopButton);
     ListenEvents();
     for (std::size_t i = 0; i < _shopPanelSectionViews.size() && i < _sectionButtons.size(); ++i) {
         auto* section = _shopPanelSectionViews[i].Get();

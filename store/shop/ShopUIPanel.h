@@ -7,12 +7,9 @@
 #include "platform/engine/Delegate.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/ui/Selectable.h"
+#include "store/badges/BadgeController.h"
 #include "store/shop/ShopPanelSectionView.h"
 #include "store/shop/ShopPanelTab.h"
-
-namespace LumaroSimulator::Scripts::Runtime::BadgeModule {
-class BadgeController;
-}
 
 namespace LumaroSimulator::ShopModule::Scripts::Runtime {
 
@@ -20,7 +17,8 @@ class ShopPanelTutorialHelper;
 
 // The computer shop's panel (a scene panel): section buttons down the left, paired by
 // index with the sections they show (button i shows section i).
-class ShopUIPanel : public LumaroSimulator::Scripts::Runtime::UI::Panel::UIPanel {
+class ShopUIPanel : public LumaroSimulator::Scripts::Runtime::UI::Panel::UIPanel,
+                    public KorvelInjector::InjectAttribute<ShopUIPanel> {
 public:
     using BadgeController = LumaroSimulator::Scripts::Runtime::BadgeModule::BadgeController;
 
@@ -31,6 +29,8 @@ public:
 
     // Raised each time a section is shown, the opening included.
     engine::Event<> SectionChangedEvent;
+
+    void Construct(std::shared_ptr<BadgeController> badgeController);
 
     // Opens the panel on the section that lists `tab`, on that section's first tab.
     void Display(ShopPanelTab tab);
