@@ -10,9 +10,11 @@
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
 
 void NpcCustomerSceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
-    // The spawn data and the checkout and shop targets come first, with the customer
-    // module; then the register's screens, the toast, and the leave-checkout and
-    // day-end buttons, followed by the customer module's installer.
+    // The spawn data and the checkout and shop targets, the register's screens, the
+    // toast, and the leave-checkout and day-end buttons, then the customer module's installer.
+    container.BindInstance<CustomerSpawnData>(_customerSpawnData);
+    if (_checkoutNpcTarget) container.BindInstance<CheckoutNpcTargetView>(_checkoutNpcTarget.Get());
+    if (_shopNpcTargetView) container.BindInstance<ShopNpcTargetView>(_shopNpcTargetView.Get());
     if (_productScreen) container.BindInstance<PayMentModule::View::ProductScreen>(_productScreen.Get());
     if (_cashScreen) container.BindInstance<PayMentModule::View::CashScreen>(_cashScreen.Get());
     if (_creditCardScreen) container.BindInstance<PayMentModule::View::CreditCardScreen>(_creditCardScreen.Get());

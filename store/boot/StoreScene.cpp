@@ -5,6 +5,7 @@
 #include "platform/engine/camera/Camera.h"
 #include "store/boot/AppInstaller.h"
 #include "store/boot/NpcCustomerSceneInstaller.h"
+#include "store/customers/CustomerFigurePose.h"
 #include "store/boot/SceneInstaller.h"
 #include "store/boot/scene/HudBuilder.h"
 #include "store/boot/scene/PanelsBuilder.h"
@@ -35,6 +36,7 @@ void RegisterProjectContext() {
 }
 
 void BuildStoreScene(engine::Scene&) {
+    CustomerModule::RegisterCustomerTemplates();
     StoreLayout layout = StoreLayout::Load();
     SceneBuilder b(layout);
 
@@ -81,6 +83,11 @@ void BuildStoreScene(engine::Scene&) {
     sceneInstaller->SetComputerInteract(b.Find("ComputerInteract")->GetComponent<ShopModule::Scripts::Runtime::ComputerInteract>());
     auto* customerInstaller = sceneContextObject->AddComponent<CustomerModule::NpcCustomerSceneInstaller>();
     customerInstaller->SetUIWarningScreen(hud.warningScreen);
+    CustomerModule::CustomerSpawnData spawnData;
+    for (auto* path : b.Find("LooperPaths")->children()) spawnData.LooperPaths.push_back(path->GetComponent<CustomerModule::WalkPath>());
+    for (auto* path : b.Find("CustomerPaths")->children()) spawnData.CustomerPaths.push_back(path->GetComponent<CustomerModule::WalkPath>());
+    customerInstaller->SetCustomerObjects(spawnData, b.Find("CheckoutNpcTarget")->GetComponent<CustomerModule::CheckoutNpcTargetView>(),
+                                          b.Find("Entrance")->GetComponent<CustomerModule::ShopNpcTargetView>());
     customerInstaller->SetRegisterScreens(checkout.productScreen, checkout.cashScreen, checkout.creditCardScreen);
     customerInstaller->SetLeaveCheckOutButton(checkout.leaveCheckOutButton);
     auto* sceneContext = sceneContextObject->AddComponent<Context>();

@@ -1,4 +1,5 @@
 #include "store/boot/scene/SceneBuilder.h"
+#include "store/customers/CheckoutNpcTargetView.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
 
@@ -15,7 +16,6 @@ void BuildCounter(SceneBuilder& b) {
     b.Record("Counter", counter);
     auto* body = b.Block(counter, "CounterBody", pos + engine::Vector3(0, size.y / 2, 0), size, StoreLayout::Colour(c.at("color")), "Default",
                          true, yaw);
-    (void)body;
     auto local = [&](const nlohmann::json& offset) { return counter->transform().TransformPoint(StoreLayout::Vec3(offset)); };
 
     const auto& reg = c.at("register");
@@ -29,6 +29,14 @@ void BuildCounter(SceneBuilder& b) {
 
     const auto& seat = b.Layout().Section("checkoutSeat");
     b.Record("CheckoutSeat", b.Point(root, "CheckoutSeat", StoreLayout::Vec3(seat.at("position")), seat.at("yaw").get<float>()));
+
+    // Where the head of the line stands and what it faces; products are laid out at the product spot.
+    const auto& line = b.Layout().Section("customers").at("checkoutLine");
+    auto* stand = b.Point(counter, "CustomerStand", StoreLayout::Vec3(line.at(0)));
+    auto* target = counter->AddComponent<CustomerModule::CheckoutNpcTargetView>();
+    target->SetTargetPoints(stand, counter);
+    target->SetPoints(b.Find("ProductSpot"), b.Find("CheckoutSeat"), b.Find("ProductSpot"), {body});
+    b.Record("CheckoutNpcTarget", counter);
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::StoreScene

@@ -1,4 +1,6 @@
 #include "store/boot/scene/SceneBuilder.h"
+#include "store/customers/NpcTargetViewBase.h"
+#include "store/customers/WalkPath.h"
 
 #include "store/orders/OrderThrower.h"
 #include "store/shop/ComputerInteract.h"
@@ -62,6 +64,27 @@ void BuildCustomerRoutes(SceneBuilder& b) {
     i = 0;
     for (const auto& p : c.at("checkoutLine")) b.Point(line, "LinePlace_" + std::to_string(i++), StoreLayout::Vec3(p));
     b.Record("CheckoutLine", line);
+
+    // The entrance customers walk to, and the walk paths of the street.
+    const auto& entrance = c.at("entrance");
+    auto* entranceObject = b.Point(root, "Entrance", StoreLayout::Vec3(entrance.at("stand")));
+    auto* entranceLook = b.Point(entranceObject, "EntranceLook", StoreLayout::Vec3(entrance.at("look")));
+    entranceObject->AddComponent<CustomerModule::ShopNpcTargetView>()->SetTargetPoints(entranceObject, entranceLook);
+    b.Record("Entrance", entranceObject);
+    auto paths = [&](const char* key, const std::string& name) {
+        auto* group = engine::GameObject::Create(name, root);
+        int n = 0;
+        for (const auto& points : c.at(key)) {
+            auto* pathObject = engine::GameObject::Create(name + "_" + std::to_string(n++), group);
+            std::vector<engine::GameObject*> waypoints;
+            int k = 0;
+            for (const auto& p : points) waypoints.push_back(b.Point(pathObject, "Waypoint_" + std::to_string(k++), StoreLayout::Vec3(p)));
+            pathObject->AddComponent<CustomerModule::WalkPath>()->SetWaypoints(waypoints);
+        }
+        b.Record(name, group);
+    };
+    paths("looperPaths", "LooperPaths");
+    paths("customerPaths", "CustomerPaths");
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::StoreScene
