@@ -66,6 +66,7 @@ constexpr float CARDS_W = 2 * CARD_W + CARD_GAP + 12, CARDS_H = CONTENT_H - TAB_
 constexpr float CART_X = CARDS_W + 12, CART_W = CONTENT_W - CART_X;
 constexpr float LINE_W = CART_W - 24, LINE_H = 58;
 constexpr float STORE_CARD_W = 300, STORE_CARD_H = 400;
+constexpr float LICENCES_H = 640;  // two rows of licence cards
 
 constexpr const char* PRODUCT_PARENT_TEMPLATE = "ShopPanel/ProductParent";
 constexpr const char* CART_LINE_TEMPLATE = "ShopPanel/ProductInCartView";
@@ -111,7 +112,7 @@ std::shared_ptr<engine::SpriteAtlas> BuildShopAtlas() {
         c.FillRoundedRect(8, 28, 128, 72, 10, Color(0.30f, 0.66f, 0.40f, 1));
         c.FillRoundedRect(16, 36, 112, 56, 6, Color(0.45f, 0.80f, 0.52f, 1));
         c.FillCircle(72, 64, 18, Color(0.30f, 0.66f, 0.40f, 1));
-        c.DrawText(64, 57, "$", 3, Color(0.90f, 1, 0.90f, 1));
+        c.FillCircle(72, 64, 11, Color(0.45f, 0.80f, 0.52f, 1));
         c.FillCircle(128, 30, 24, Color(0.96f, 0.76f, 0.22f, 1));
         c.FillCircle(128, 30, 17, Color(1.0f, 0.86f, 0.36f, 1));
     });
@@ -396,7 +397,19 @@ ShopPanelObjects BuildShopPanel(GameObject* panelsRoot) {
     Label(window, "Heading", "Order for your store", CONTENT_X, 24, 600, 52, 30, Palette::INK, TextAnchor::MiddleLeft, FontStyle::Bold);
 
     out.productsSection = BuildProductsSection(content, out);
-    out.licensesSection = LumaroSimulator::Scripts::Runtime::LicenseModule::BuildLicensesSection(content);
+    // Four licences need two rows, taller than the content: they scroll. The viewport
+    // has no picture of its own, so it never takes touches meant for the other sections.
+    GameObject* licencesView = CreateStretched("LicencesScroll", content);
+    licencesView->AddComponent<RectMask2D>();
+    auto* licencesScroll = licencesView->AddComponent<ScrollRect>();
+    licencesScroll->horizontal = false;
+    out.licensesSection = LumaroSimulator::Scripts::Runtime::LicenseModule::BuildLicensesSection(licencesView);
+    auto* licencesRect = out.licensesSection->gameObject()->GetComponent<RectTransform>();
+    licencesRect->SetAnchors(Vector2(0, 1), Vector2(1, 1));
+    licencesRect->SetPivot(Vector2(0.5f, 1));
+    licencesRect->SetSizeDelta(Vector2(0, LICENCES_H));
+    licencesRect->SetAnchoredPosition(Vector2(0));
+    licencesScroll->SetContent(licencesRect);
     out.licensesSection->_shopPanelTabs = {ShopPanelTab::License};
     out.storeSection = BuildStoreSection(content);
     panel->_shopPanelSectionViews = {out.productsSection, out.licensesSection, out.storeSection->GetComponent<ShopPanelSectionView>()};

@@ -3,6 +3,7 @@
 #include "store/customers/WalkPath.h"
 
 #include "store/orders/OrderThrower.h"
+#include "store/interaction/DefaultMeshHighlightable.h"
 #include "store/shop/ComputerInteract.h"
 
 namespace LumaroSimulator::Scripts::Runtime::StoreScene {
@@ -15,6 +16,7 @@ void BuildComputer(SceneBuilder& b) {
     b.Record("ComputerScreen", b.Block(root, "Screen", c.at("screen")));
     b.Block(root, "ScreenGlow", c.at("glow"), "Default", false);
     auto* computer = root->AddComponent<ShopModule::Scripts::Runtime::ComputerInteract>();
+    root->AddComponent<HighlightModule::DefaultMeshHighlightable>();
     computer->_tutorialPoint = b.Point(root, "TutorialPoint", StoreLayout::Vec3(c.at("screen").at("center")) + engine::Vector3(0, 0.45f, 0));
     b.Record("ComputerInteract", root);
 }

@@ -90,6 +90,21 @@ TEST(ShopWindow, TheOpenShopShowsItsSectionsCardsAndAFilledCart) {
     EXPECT_GT(light, samples / 3);
     EXPECT_EQ(products->Cart().Count(), 3);
     EXPECT_EQ(products->_totalPriceText->text(), "94.80 $");
+
+    // The licences and the rewards each draw a picture of their own.
+    const auto goods = img.rgba;
+    for (int section : {1, 2}) {
+        panel->_sectionButtons[static_cast<std::size_t>(section)]->SetIsOn(true);
+        for (int i = 0; i < 10; ++i) backend.RunFrame();
+        backend.CaptureNextFrame();
+        backend.RunFrame();
+        ASSERT_TRUE(backend.SavePng((fs::temp_directory_path() / ("lumaro-shop-window-" + std::to_string(section) + ".png")).string()));
+        const auto& other = backend.lastCapture().rgba;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < other.size() && i < goods.size(); i += 4)
+            if (other[i] != goods[i] || other[i + 1] != goods[i + 1] || other[i + 2] != goods[i + 2]) ++differing;
+        EXPECT_GT(differing, other.size() / 4 / 10) << "section " << section;
+    }
     engine::Log::SetEcho(true);
     fs::remove_all(dir);
 }
