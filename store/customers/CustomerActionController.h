@@ -11,12 +11,14 @@
 #include "platform/async/Task.h"
 #include "store/customers/CustomerProductInfo.h"
 #include "store/customers/CustomerTypes.h"
+#include "store/customers/CheckoutNpcTargetView.h"
+#include "store/customers/CustomerShoppingController.h"
+#include "store/customers/CustomerSpawnController.h"
+#include "store/customers/NpcTargetViewBase.h"
+#include "store/levels/LevelUpController.h"
 
 namespace LumaroSimulator::Scripts::Runtime::RackModule {
 class RackController;
-}
-namespace LumaroSimulator::Scripts::Runtime::LevelUpModule {
-class LevelUpController;
 }
 
 namespace LumaroSimulator::Scripts::Runtime::PayMentModule::Signal {

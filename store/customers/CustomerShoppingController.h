@@ -11,13 +11,9 @@
 #include "store/customers/CustomerProductInfo.h"
 #include "store/economy/FloatingValue.h"
 #include "store/player/PlayerState.h"
+#include "store/checkout/CheckoutScreenController.h"
+#include "store/checkout/LeaveCheckOutButton.h"
 
-namespace LumaroSimulator::Scripts::Runtime::PayMentModule::Controller {
-class CheckoutScreenController;
-}
-namespace LumaroSimulator::Scripts::Runtime::PayMentModule::View {
-class LeaveCheckOutButton;
-}
 namespace LumaroSimulator::Scripts::Runtime::RackModule {
 class ShelfPriceController;
 class RackView;

@@ -11,10 +11,9 @@
 #include "platform/async/Task.h"
 #include "store/customers/CustomerTypes.h"
 #include "store/customers/WalkPath.h"
+#include "store/boxes/ProductAssetProvider.h"
+#include "store/customers/CheckoutNpcTargetView.h"
 
-namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
-class ProductAssetProvider;
-}
 namespace LumaroSimulator::Scripts::Runtime::RackModule {
 class RackView;
 }

@@ -16,6 +16,9 @@ constexpr float SNAP_DISTANCE = 3.0f;   // how far a start or end is pulled onto
 constexpr float SAME_GOAL = 1.0f;       // destinations this close count as one queue
 constexpr float TELEPORT = 1.0f;        // moved further than this by others: re-plan
 constexpr float SQRT2 = 1.41421356f;
+// The search leans towards the goal: it expands far fewer cells, and the pulled corners
+// keep the path within a few percent of the shortest (tested on the busy store).
+constexpr float HEURISTIC_WEIGHT = 1.3f;
 constexpr int CLEARANCE_CAP = 15;       // cells; clearance is exact up to this
 
 struct CellRect {
@@ -392,7 +395,7 @@ struct NavigationWorld::Impl {
         auto h = [&](int x, int z) {
             int dx = std::abs(x - gx), dz = std::abs(z - gz);
             int lo = std::min(dx, dz), hi = std::max(dx, dz);
-            return (static_cast<float>(hi - lo) + SQRT2 * static_cast<float>(lo)) * 1.001f;
+            return (static_cast<float>(hi - lo) + SQRT2 * static_cast<float>(lo)) * HEURISTIC_WEIGHT;
         };
         const int offset[8] = {1, -1, nx, -nx, nx + 1, 1 - nx, nx - 1, -nx - 1};
         heap.clear();
