@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/injection/Context.h"
 #include "platform/engine/Handle.h"
+#include "store/boot/scene/PlayerSceneBuilder.h"
 #include "store/orders/OrderDeliveryInfoView.h"
 #include "store/player/PlayerCamera.h"
 #include "store/shop/ComputerInteract.h"
@@ -21,6 +22,7 @@ public:
 
     // Scene references, set when the scene is built.
     void SetPlayerCamera(PlayerModule::PlayerCamera* camera) { _playerCamera = camera; }
+    void SetPlayerObjects(const StoreScene::PlayerSceneObjects& player);
     void SetTutorialCanvas(TutorialModule::Scripts::TutorialCanvas* canvas) { _tutorialCanvas = canvas; }
     void SetOpenAndCloseSigns(DayModule::OpenAndCloseSigns* signs) { _openAndCloseSigns = signs; }
     void SetComputerInteract(ShopModule::Scripts::Runtime::ComputerInteract* computer) { _computerInteract = computer; }
@@ -28,6 +30,14 @@ public:
 
 private:
     engine::Handle<PlayerModule::PlayerCamera> _playerCamera;
+    engine::Handle<PlayerModule::JoystickModule::MoveJoystick> _moveJoystick;
+    engine::Handle<PlayerModule::RotationJoystick> _rotationJoystick;
+    engine::Handle<PlayerModule::JumpButton> _jumpButton;
+    engine::Handle<InteractionModule::InteractionButton> _interactionButton;
+    engine::Handle<InteractionModule::CrossHairView> _crossHairView;
+    engine::Handle<PlayerModule::PlayerSelectionController> _playerSelectionController;
+    engine::Handle<PlayerModule::ShopButton> _shopButton;
+    engine::Handle<Garbage::GarbageBinInteractable> _garbageBin;
     engine::Handle<TutorialModule::Scripts::TutorialCanvas> _tutorialCanvas;
     engine::Handle<DayModule::OpenAndCloseSigns> _openAndCloseSigns;
     engine::Handle<ShopModule::Scripts::Runtime::ComputerInteract> _computerInteract;

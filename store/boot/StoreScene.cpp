@@ -10,6 +10,8 @@
 #include "store/boot/StoreInitializer.h"
 #include "store/boot/scene/HudBuilder.h"
 #include "store/boot/scene/PanelsBuilder.h"
+#include "store/boot/scene/PlayerSceneBuilder.h"
+#include "store/guides/ArrowIndicatorController.h"
 #include "store/boot/scene/SceneBuilder.h"
 #include "store/boot/scene/StoreLayout.h"
 #include "store/boxes/BoxInfoUI.h"
@@ -70,6 +72,8 @@ void BuildStoreScene(engine::Scene&) {
                            hud.orderDeliverySkipWithEnergyButton, hud.orderDeliverySkipWithAdButton);
     OrderDeliveryModule::AttachBoxInfoUI(hud.root)->gameObject()->SetSiblingIndex(hud.crossHair->GetSiblingIndex() + 1);
     CurrencyModule::AttachEconomyHud(hud);
+    ArrowIndicator::RegisterArrowIndicatorTemplate();
+    const PlayerSceneObjects player = BuildPlayerControls(b, hud);
     auto checkout = PayMentModule::BuildCheckoutScene(
         b, hud, {hud.joysticks, hud.buttons, hud.crossHair, panels.settingsButton ? panels.settingsButton->gameObject() : nullptr});
     auto day = DayModule::BuildDayScene(b, hud);
@@ -81,6 +85,7 @@ void BuildStoreScene(engine::Scene&) {
     auto* sceneContextObject = engine::GameObject::Create("SceneContext");
     auto* sceneInstaller = sceneContextObject->AddComponent<Installer::SceneInstaller>();
     sceneInstaller->SetPlayerCamera(playerCamera);
+    sceneInstaller->SetPlayerObjects(player);
     sceneInstaller->SetTutorialCanvas(tutorialCanvas);
     sceneInstaller->SetOrderDeliveryInfoView(deliveryInfo);
     sceneInstaller->SetOpenAndCloseSigns(day.signs);

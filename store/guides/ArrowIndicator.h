@@ -4,10 +4,9 @@
 #include "framework/injection/InjectAttribute.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "store/guides/ArrowIndicatorController.h"
 
 namespace LumaroSimulator::Scripts::Runtime::ArrowIndicator {
-
-class ArrowIndicatorController;
 
 // A guidance arrow hovering over a world object (the template "ArrowIndicator").
 class ArrowIndicator : public engine::Component, public KorvelInjector::InjectAttribute<ArrowIndicator> {

@@ -1,6 +1,5 @@
 #include "store/interaction/InteractionViews.h"
 
-#include "store/interaction/InteractionController.h"
 
 namespace LumaroSimulator::Scripts::Runtime::InteractionModule {
 
@@ -10,23 +9,6 @@ void CrossHairView::Highlight(engine::Color colour) {
 
 void CrossHairView::CloseHighlight() {
     if (auto* image = _image.Get()) image->SetColor(engine::Color::white());
-}
-
-void LongPressIndicator::Construct(std::shared_ptr<InteractionController> interactionController) {
-    if (_interactionController) _interactionController->LongPressUpdateEvent.Unsubscribe(this, &LongPressIndicator::OnLongPressUpdate);
-    _interactionController = std::move(interactionController);
-    if (_interactionController) _interactionController->LongPressUpdateEvent.Subscribe(this, &LongPressIndicator::OnLongPressUpdate);
-}
-
-// The controller outlives the scene's components in play; the indicator still lets go
-// of its subscription so a controller kept by someone else never calls a dead view.
-void LongPressIndicator::OnDestroy() {
-    if (_interactionController) _interactionController->LongPressUpdateEvent.Unsubscribe(this, &LongPressIndicator::OnLongPressUpdate);
-    _interactionController.reset();
-}
-
-void LongPressIndicator::OnLongPressUpdate(float progress) {
-    if (auto* image = _image.Get()) image->SetFillAmount(progress);
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::InteractionModule

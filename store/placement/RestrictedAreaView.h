@@ -8,10 +8,9 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "store/placement/IPlaceable.h"
+#include "store/placement/RestrictedAreaController.h"
 
 namespace LumaroSimulator::Scripts::Runtime::PlacementModule {
-
-class RestrictedAreaController;
 
 // One no-placement rectangle drawn on the floor (a world-space UI rectangle lying
 // flat); its box collider covers exactly the drawn rectangle.

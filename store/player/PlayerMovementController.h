@@ -12,13 +12,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/tween/Tween.h"
+#include "store/guides/ArrowIndicator.h"
+#include "store/guides/ArrowIndicatorController.h"
 #include "store/player/PlayerInputController.h"
 #include "store/player/PlayerState.h"
-
-namespace LumaroSimulator::Scripts::Runtime::ArrowIndicator {
-class ArrowIndicator;
-class ArrowIndicatorController;
-}  // namespace LumaroSimulator::Scripts::Runtime::ArrowIndicator
 
 namespace LumaroSimulator::Scripts::Runtime::PlayerModule {
 

@@ -1,6 +1,7 @@
 #include "store/boot/scene/HudBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -65,9 +66,14 @@ constexpr Color SPLASH_BACKDROP{0.09f, 0.07f, 0.16f, 1.0f};
 std::shared_ptr<engine::SpriteAtlas> BuildHudAtlas() {
     engine::SpriteAtlasBuilder b;
     b.AddCircle("Circle", 128, Color::white());
+    // Filling a clear circle over a white one blends to white; the ring is drawn by coverage.
     b.AddIcon("Ring", 128, 128, [](engine::PixelCanvas& c) {
-        c.FillCircle(64, 64, 63, Color::white());
-        c.FillCircle(64, 64, 55, Color::clear());
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - 64.0f, static_cast<float>(y) + 0.5f - 64.0f);
+                const float a = std::clamp(std::min(63.0f - d, d - 55.0f) + 0.5f, 0.0f, 1.0f);
+                if (a > 0) c.Blend(x, y, Color(1, 1, 1, a));
+            }
     });
     b.AddRoundedRect("RoundedRect", 64, 64, 14, Color::white());
     b.AddSolid("Solid", 64, 64, Color::white());  // large enough that stretched edges stay sharp

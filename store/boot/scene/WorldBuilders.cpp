@@ -37,15 +37,18 @@ void BuildPlayer(SceneBuilder& b) {
     const auto& p = b.Layout().Section("player");
     float height = p.at("height").get<float>();
     float radius = p.at("radius").get<float>();
-    auto* body = b.Point(nullptr, "Player", StoreLayout::Vec3(p.at("position")), p.at("yaw").get<float>());
+    // The body's pivot is the capsule's middle (the checkout seat pose is given for it);
+    // the layout gives the feet.
+    const engine::Vector3 feet = StoreLayout::Vec3(p.at("position"));
+    auto* body = b.Point(nullptr, "Player", feet + engine::Vector3(0, height / 2, 0), p.at("yaw").get<float>());
     auto* controller = body->AddComponent<engine::CharacterController>();
     controller->SetHeight(height);
     controller->SetRadius(radius);
-    controller->SetCenter({0, height / 2, 0});
+    controller->SetCenter({0, 0, 0});
     b.Record("Player", body);
 
     auto* eye = engine::GameObject::Create("PlayerCamera", body);
-    eye->transform().SetLocalPosition({0, p.at("eyeHeight").get<float>(), 0});
+    eye->transform().SetLocalPosition({0, p.at("eyeHeight").get<float>() - height / 2, 0});
     auto* camera = eye->AddComponent<engine::Camera>();
     camera->SetMain(true);
     camera->SetFieldOfView(60);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "store/player/ShopButton.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -155,7 +157,8 @@ TEST_F(SettingsPanelScene, TheWindowAndTheGearSitInsideTheScreen) {
         const Rect screen(0, 0, static_cast<float>(width), static_cast<float>(height));
 
         // The gear is top right, left of the shop button, clear of the level view.
-        const Rect gearRect = On(gear), shop = On(app.engine().FindObject("ShopButton"));
+        // The shop button is hidden until shop level 2; it keeps its place.
+        const Rect gearRect = On(gear), shop = On(app.engine().FindFirst<PlayerModule::ShopButton>(true)->gameObject());
         EXPECT_TRUE(Inside(gearRect, screen));
         EXPECT_GT(gearRect.center().y, height * 0.8f);
         EXPECT_LT(gearRect.xMax(), shop.xMin());

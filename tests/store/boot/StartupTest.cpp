@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "store/interaction/InteractionController.h"
+#include "store/placement/PlacementController.h"
+#include "store/player/PlayerInputController.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -95,8 +99,12 @@ TEST_F(StoreStartupTest, SceneContextBuildsOnTheProjectAndTicksInBindingOrder) {
     ASSERT_EQ(scene->KorvelContainer()->Parents().size(), 1u);
     EXPECT_EQ(scene->KorvelContainer()->Parents()[0], ContextOf(ContextType::Project)->KorvelContainer());
     auto tickables = scene->KorvelContainer()->Resolve<KorvelInjector::Array<TickableModule::ITickable>>();
-    ASSERT_FALSE(tickables.empty());
-    EXPECT_NE(std::dynamic_pointer_cast<::Gameplay::TouchInputModule::TouchInputController>(tickables.front()), nullptr);
+    // Input is sampled first, then touches, the crosshair and placement.
+    ASSERT_GE(tickables.size(), 4u);
+    EXPECT_NE(std::dynamic_pointer_cast<PlayerModule::PlayerInputController>(tickables[0]), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<::Gameplay::TouchInputModule::TouchInputController>(tickables[1]), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<InteractionModule::InteractionController>(tickables[2]), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<PlacementModule::PlacementController>(tickables[3]), nullptr);
     app.RunFrames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines().back().text);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "store/player/ShopButton.h"
+
 #include "platform/engine/ui/Text.h"
 #include "store/economy/CurrencyController.h"
 #include "store/levels/LevelUpController.h"
@@ -74,8 +76,11 @@ TEST_F(EconomyHud, TheFifthCustomerOpensTheLevelUpPanelUntilThePlayerMovesOn) {
     EXPECT_NE(Object("Reward_1"), nullptr);
     EXPECT_EQ(Text("Reward_1"), "Licence 2 for sale");
     EXPECT_EQ(Text("ShopLevelUI"), "SHOP LVL 2");
-    EXPECT_NE(Object("ShopButton")->FindChild("Badge"), nullptr);
-    EXPECT_TRUE(Object("ShopButton")->FindChild("Badge")->activeSelf());  // the shop button's dot lights up
+    // The shop button's dot lights up (the button itself waits for the restock tutorial).
+    auto* shopButton = Find<LumaroSimulator::Scripts::Runtime::PlayerModule::ShopButton>(true);
+    ASSERT_NE(shopButton, nullptr);
+    ASSERT_NE(shopButton->gameObject()->FindChild("Badge"), nullptr);
+    EXPECT_TRUE(shopButton->gameObject()->FindChild("Badge")->activeSelf());
 
     TapUi("KeepPlayingButton");
     RunSeconds(0.5);
