@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Delegate.h"
+#include "store/economy/FloatingValue.h"
 #include "store/shop/StoreItemCostType.h"
 
 namespace Gameplay::RewardModule {
@@ -14,6 +15,8 @@ enum class RewardValueType : std::int32_t { Hour = 1, Minute = 2, Second = 3, Co
 const char* RewardTypeName(RewardType rewardType);
 
 using StoreItemCostType = LumaroSimulator::ShopModule::Scripts::Runtime::Model::StoreItemCostType;
+
+class RewardDTO;
 
 // Where a claimed reward came from and how it was paid for.
 struct RewardClaimInfo {
@@ -28,6 +31,8 @@ struct RewardClaimInfo {
 
     static RewardClaimInfo GetDefault(const std::string& source) { return {source, 1, false, StoreItemCostType::Free}; }
     static RewardClaimInfo GetDefault(const std::string& source, StoreItemCostType costType) { return {source, 1, false, costType}; }
+    // value x multiplier, in the reward's own unit.
+    std::int32_t GetMultipliedValue(const RewardDTO& rewardDto) const;
 };
 
 // One reward (money in cents, energy points, ...). Claiming raises the static claim
@@ -43,9 +48,8 @@ public:
     void Claim(const RewardClaimInfo& rewardClaimInfo) const;
 };
 
-// value × multiplier, in the reward's own unit.
-inline std::int32_t GetMultipliedValue(const RewardClaimInfo& info, const RewardDTO& rewardDto) {
-    return rewardDto.value * info.RewardMultiplier;
+inline std::int32_t RewardClaimInfo::GetMultipliedValue(const RewardDTO& rewardDto) const {
+    return (LumaroSimulator::Scripts::FloatingValue(rewardDto.value) * RewardMultiplier).CentValue;
 }
 
 }  // namespace Gameplay::RewardModule

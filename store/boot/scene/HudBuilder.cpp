@@ -70,7 +70,7 @@ std::shared_ptr<engine::SpriteAtlas> BuildHudAtlas() {
         c.FillCircle(64, 64, 55, Color::clear());
     });
     b.AddRoundedRect("RoundedRect", 64, 64, 14, Color::white());
-    b.AddSolid("Solid", 4, 4, Color::white());
+    b.AddSolid("Solid", 64, 64, Color::white());  // large enough that stretched edges stay sharp
     b.AddIcon("JumpIcon", 64, 64, [](engine::PixelCanvas& c) {
         c.FillTriangle({8, 30}, {56, 30}, {32, 58}, Color::white());
         c.FillRect(24, 6, 16, 26, Color::white());

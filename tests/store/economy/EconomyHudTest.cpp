@@ -3,6 +3,7 @@
 #include "platform/engine/ui/Text.h"
 #include "store/economy/CurrencyController.h"
 #include "store/levels/LevelUpController.h"
+#include "store/shop/ShopUIPanel.h"
 #include "tests/store/StoreFixture.h"
 
 using LumaroSimulator::CurrencyModule::CurrencyController;
@@ -85,4 +86,19 @@ TEST_F(EconomyHud, TheFifthCustomerOpensTheLevelUpPanelUntilThePlayerMovesOn) {
     EXPECT_EQ(saved["ShopLevel"], 2);
     EXPECT_EQ(saved["XP"], 50);
     EXPECT_EQ(saved["badgeInfo"]["Badges"], nlohmann::json::array({1, 3}));
+}
+
+TEST_F(EconomyHud, TappingACounterOpensTheShop) {
+    Launch();
+    for (const char* counter : {"MoneyCurrencyView", "EnergyCurrencyView"}) {
+        SCOPED_TRACE(counter);
+        auto* shop = Find<LumaroSimulator::ShopModule::Scripts::Runtime::ShopUIPanel>(true);
+        ASSERT_NE(shop, nullptr);
+        ASSERT_FALSE(shop->gameObject()->activeSelf());
+        TapUi(counter);
+        RunSeconds(0.5);
+        EXPECT_TRUE(shop->gameObject()->activeSelf());
+        shop->Close();
+        RunSeconds(0.5);
+    }
 }

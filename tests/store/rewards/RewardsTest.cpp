@@ -92,7 +92,8 @@ TEST_F(Rewards, MoneyAndEnergyRewardsPayValueTimesMultiplier) {
     ASSERT_NE(assets, nullptr);
     EXPECT_NE(assets->rewards.at(RewardType::Money).graphic, nullptr);
     EXPECT_NE(assets->rewards.at(RewardType::Energy).graphic, nullptr);
-    EXPECT_EQ(GetMultipliedValue(RewardClaimInfo::GetDefault("Store"), RewardDTO{RewardType::Money, 250, RewardValueType::Countable}), 250);
+    EXPECT_EQ(RewardClaimInfo("Store", 3, false, StoreItemCostType::Ad).GetMultipliedValue(RewardDTO{RewardType::Money, 250, RewardValueType::Countable}), 750);
+    EXPECT_EQ(RewardClaimInfo::GetDefault("Store").CostType, StoreItemCostType::Free);
 }
 
 TEST_F(Rewards, AKindWithoutAStrategyIsLoggedAndNothingIsGranted) {
