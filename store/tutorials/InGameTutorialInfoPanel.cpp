@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/settings/SettingsPanel.h"
+#include "store/levels/LevelUpUIPanel.h"
 #include "framework/util/ImageHelper.h"
 #include "framework/util/TransformHelper.h"
 #include "platform/engine/GameObject.h"
@@ -21,7 +22,8 @@ using LumaroSimulator::Scripts::Runtime::UI::Panel::UIPanel;
 namespace {
 // Panels in front of which the overlay stands down.
 bool HidesOverlay(UIPanel* panel) {
-    return dynamic_cast<KorvelGames::GameSettingsModule::Scripts::Runtime::UI::SettingsPanel*>(panel) != nullptr;
+    return dynamic_cast<KorvelGames::GameSettingsModule::Scripts::Runtime::UI::SettingsPanel*>(panel) != nullptr ||
+           dynamic_cast<LumaroSimulator::Scripts::Runtime::LevelUpModule::LevelUpUIPanel*>(panel) != nullptr;
 }
 
 float AlphaOf(engine::ui::Graphic* g) { return g ? g->color().a : 0.0f; }

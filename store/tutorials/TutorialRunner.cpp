@@ -12,7 +12,26 @@ TutorialRunner::TutorialRunner(std::shared_ptr<TutorialController> tutorialContr
 
 void TutorialRunner::CompleteTutorial() { _tutorialController->CompleteTutorial(TutorialId()); }
 
-void TutorialRunner::Dispose() { CancelRoutines(); }
+void TutorialRunner::Dispose() {
+    CancelRoutines();
+    StopListeningForCompletions();
+}
+
+void TutorialRunner::ListenForCompletions(std::shared_ptr<LumaroSimulator::Scripts::Runtime::ObserverModule::SignalTransceiver> signalTransceiver) {
+    StopListeningForCompletions();
+    _chainTransceiver = std::move(signalTransceiver);
+    if (_chainTransceiver) _chainTransceiver->Subscribe<TutorialCompletedSignal>(this, &TutorialRunner::OnAnyTutorialCompleted);
+}
+
+void TutorialRunner::StopListeningForCompletions() {
+    if (!_chainTransceiver) return;
+    _chainTransceiver->Unsubscribe<TutorialCompletedSignal>(this, &TutorialRunner::OnAnyTutorialCompleted);
+    _chainTransceiver.reset();
+}
+
+void TutorialRunner::OnAnyTutorialCompleted(TutorialCompletedSignal) {
+    if (!IsCompleted() && AreRequirementsMet()) StartTutorial();
+}
 
 void TutorialRunner::CancelRoutines() {
     _routines.Cancel();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "framework/injection/IDisposable.h"
+#include "framework/signals/SignalTransceiver.h"
 #include "framework/ui/ResourcePanelContainer.h"
 #include "platform/async/Cancellation.h"
 #include "platform/engine/Handle.h"
@@ -51,6 +52,13 @@ protected:
     // The token of the running tutorial's routines; CancelRoutines ends them.
     async::CancellationToken RoutineToken() const { return _routines.Token(); }
     void CancelRoutines();
+
+    // The chain: on every completion signal, a runner that is not completed and whose
+    // requirements hold starts (OnAnyTutorialCompleted; runners may start later).
+    void ListenForCompletions(std::shared_ptr<LumaroSimulator::Scripts::Runtime::ObserverModule::SignalTransceiver> signalTransceiver);
+    void StopListeningForCompletions();
+    virtual void OnAnyTutorialCompleted(TutorialCompletedSignal signal);
+    std::shared_ptr<LumaroSimulator::Scripts::Runtime::ObserverModule::SignalTransceiver> _chainTransceiver;
 
     std::shared_ptr<TutorialController> _tutorialController;
     engine::Handle<TutorialCanvas> _tutorialCanvas;

@@ -73,6 +73,10 @@ std::shared_ptr<SpriteAtlas> TutorialAtlas() {
         c.FillRect(22, 34, 20, 26, POINTER_COLOR);
     });
     b.AddRoundedRect("Rounded", 64, 64, 16, Color::white());
+    // Drawn at half the size they are shown at: stretched evenly, the corners stay round.
+    b.AddRoundedRect("Card", 360, 200, 14, Color::white());
+    b.AddRoundedRect("HintBox", 210, 45, 12, Color::white());
+    b.AddRoundedRect("PopUp", 606, 225, 14, Color::white());
     b.AddSolid("Solid", 4, 4, Color::white());
     auto atlas = b.Build("TutorialShapes");
     cached = atlas;
@@ -101,7 +105,7 @@ void BuildOverlay(GameObject& root) {
 
     GameObject* popUp = CreateBox("InfoPopUp", layout, Vector2(0.5f), Vector2(0.5f), Vector2(TutorialInfo::DEFAULT_INFO_WIDTH, TutorialInfo::DEFAULT_INFO_HEIGHT),
                                   Vector2(0));
-    AddSprite(popUp, "Rounded", PANEL_COLOR);
+    AddSprite(popUp, "PopUp", PANEL_COLOR);
     r.infoPopUp = popUp;
     r.infoText = engine::ui::AddText(CreateStretched("InfoText", popUp, Vector2(0), Vector2(1), 24), "", 36, TextAnchor::MiddleCenter, TEXT_COLOR);
     r.infoText->SetRichText(true);
@@ -125,7 +129,7 @@ void BuildOverlay(GameObject& root) {
     r.tapToContinueText->SetActive(false);
 
     GameObject* textBack = CreateBox("TutorialTextBackground", layout, Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(760, 80), Vector2(0, 120));
-    r.textBackgroundImage = AddSprite(textBack, "Rounded", PANEL_COLOR);
+    r.textBackgroundImage = AddSprite(textBack, "HintBox", PANEL_COLOR);
     r.textBackgroundImage->SetAlpha(0);
     r.tutorialText = engine::ui::AddText(CreateStretched("TutorialText", textBack), "", 34, TextAnchor::MiddleCenter, TEXT_COLOR);
     r.tutorialText->SetAlpha(0);
@@ -138,11 +142,11 @@ void BuildOverlay(GameObject& root) {
 Button* Card(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 size, Vector2 position, const std::string& title,
              const std::string& body) {
     GameObject* card = CreateBox(name, parent, anchor, Vector2(0.5f), size, position);
-    Image* back = AddSprite(card, "Rounded", CARD_COLOR, true);
+    Image* back = AddSprite(card, "Card", CARD_COLOR, true);
     auto* button = card->AddComponent<Button>();
     button->SetTargetGraphic(back);
-    GameObject* band = CreateBox("Band", card, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(size.x, 16), Vector2(0, 0));
-    AddSprite(band, "Solid", CARD_ACCENT);
+    GameObject* band = CreateBox("Band", card, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(size.x * 0.3f, 8), Vector2(0, -18));
+    AddSprite(band, "HintBox", CARD_ACCENT);
     GameObject* titleObject = CreateBox("Title", card, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(size.x - 60, 80), Vector2(0, -36));
     Text* titleText = engine::ui::AddText(titleObject, title, 46, TextAnchor::MiddleCenter, CARD_ACCENT, FontStyle::Bold);
     titleText->SetRichText(true);
@@ -159,7 +163,7 @@ Button* Card(const std::string& name, GameObject* parent, Vector2 anchor, Vector
 
 GameObject* Hint(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, const std::string& text) {
     GameObject* hint = CreateBox(name, parent, anchor, Vector2(0.5f), Vector2(420, 90), position);
-    AddSprite(hint, "Rounded", HINT_COLOR);
+    AddSprite(hint, "HintBox", HINT_COLOR);
     GameObject* hand = CreateBox("Hand", hint, Vector2(0, 0.5f), Vector2(0.5f), Vector2(48, 64), Vector2(44, 0));
     AddSprite(hand, "Hand", Color::white());
     GameObject* label = CreateStretched("Text", hint, Vector2(0), Vector2(1), 0);
