@@ -7,10 +7,12 @@
 #include "app/DemoScene.h"
 #include "app/RunReport.h"
 #include "app/SdkSetup.h"
+#include "framework/persistence/SaveOutcome.h"
 #include "store/boot/StoreScene.h"
 #include "platform/desktop/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdk/SimOverlay.h"
+#include "platform/sdk/Simulation.h"
 
 namespace app {
 namespace {
@@ -25,6 +27,12 @@ engine::EngineConfig ConfigFor(const Options& o) {
 void LogQuit(engine::Engine& eng) {
     engine::Log::Info("lumaro: quit after " + std::to_string(eng.FrameCount()) + " frames, " + std::to_string(eng.time()) +
                       " s of game time");
+}
+
+// The exit status reports a final save that failed: the player's progress was lost.
+bool FinalSaveFailed(engine::Engine& eng) {
+    const auto* outcome = eng.FindService<KorvelGames::UserModule::Scripts::Runtime::SaveOutcome>();
+    return outcome && !outcome->lastSucceeded;
 }
 
 void LoadFirstScene(engine::Engine& eng, const Options& o) {
@@ -54,7 +62,7 @@ int RunHeadless(const Options& o) {
     eng.Quit();
     LogQuit(eng);
     report.Finished();
-    return 0;
+    return FinalSaveFailed(eng) ? 1 : 0;
 }
 
 int RunDesktop(const Options& o) {
@@ -66,6 +74,7 @@ int RunDesktop(const Options& o) {
     bo.fullscreen = o.fullscreen;
     desktop::Backend backend(eng, bo);
     eng.Service<sdk::SimOverlay>();  // the simulated ads, banners and consent form on screen
+    eng.Service<sdk::Simulation>().SetUrlLaunching(true);  // links open in the desktop's browser
     engine::Log::Info("lumaro: desktop run, " + std::to_string(backend.drawableWidth()) + "x" +
                       std::to_string(backend.drawableHeight()) + ", sound " + backend.audioDriver() + ", data in " + o.dataDir);
     LoadFirstScene(eng, o);
@@ -99,7 +108,7 @@ int RunDesktop(const Options& o) {
     eng.Quit();
     LogQuit(eng);
     report.Finished();
-    return !o.screenshot.empty() && !captured ? 1 : 0;
+    return (!o.screenshot.empty() && !captured) || FinalSaveFailed(eng) ? 1 : 0;
 }
 
 int Run(const Options& o) {

@@ -7,6 +7,7 @@
 
 #include "framework/injection/Context.h"
 #include "framework/persistence/OfflineDatabaseService.h"
+#include "framework/persistence/SaveOutcome.h"
 #include "framework/signals/SignalTransceiver.h"
 #include "monetization/kit/PyxPlayerPreferences.h"
 #include "store/boot/SplashFinishedSignal.h"
@@ -78,7 +79,12 @@ void RunReport::Finished() {
     using KorvelGames::BaseProject::DatabaseModule::OfflineDatabaseService;
     std::string save = OfflineDatabaseService::USER_SAVE_PATH();
     long long size = engine::Storage::FileSize(save);
-    if (size >= 0) engine::Log::Info("lumaro: saved game " + save + " (" + std::to_string(size) + " bytes)");
+    const auto* outcome = _engine.FindService<KorvelGames::UserModule::Scripts::Runtime::SaveOutcome>();
+    if (outcome && !outcome->lastSucceeded)
+        engine::Log::Error("lumaro: the game was NOT saved at quit (" + outcome->lastError + "); " +
+                           (size >= 0 ? "the previous save " + save + " is kept" : std::string("there is no save file")));
+    else if (size >= 0)
+        engine::Log::Info("lumaro: saved game " + save + " (" + std::to_string(size) + " bytes)");
 
     std::ifstream in(engine::Storage::Combine(_engine.Config().dataDir, "sdk-events.jsonl"));
     std::map<std::string, int> bySdk;

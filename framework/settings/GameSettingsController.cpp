@@ -1,5 +1,8 @@
 #include "framework/settings/GameSettingsController.h"
 
+#include <exception>
+
+#include "platform/engine/Log.h"
 #include "platform/engine/Storage.h"
 #include "platform/engine/camera/Camera.h"
 
@@ -27,7 +30,12 @@ void GameSettingsController::ApplySettings() {
     _audioController->SetMusicLevel(_data->Music);
     _audioController->SetSFXLevel(_data->Sound);
     render.SetRenderScale(GetRenderScale());
-    _fileSerializationController->SerializeToFile(BaseProject::SerializationModule::SerializationType::JSON, _data, SETTINGS_SAVE_PATH());
+    // Read-only or full storage: play goes on with the settings in memory.
+    try {
+        _fileSerializationController->SerializeToFile(BaseProject::SerializationModule::SerializationType::JSON, _data, SETTINGS_SAVE_PATH());
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The settings could not be saved (") + e.what() + "); they apply until the game closes");
+    }
 }
 
 void GameSettingsController::OnSplashFinished(SplashFinishedSignal /*signal*/) { ApplySettings(); }

@@ -60,11 +60,24 @@ void OnNetworkReady(IAnalyticNetwork* n) {
 
 template <class F>
 void Queue(F&& job) {
+    // Before the networks exist (a new game's first events fire while the first scene
+    // is built, before the kit runs) the work waits, in order, for Initialize.
+    auto run = [job = std::forward<F>(job)](State& s) mutable {
+        if (s.initialized) {
+            job(s);
+            return;
+        }
+        s.beforeStart.push_back(std::move(job));
+        if (s.beforeStart.size() > PyxAnalyticsManager::MAX_HELD_EVENTS) s.beforeStart.pop_front();
+    };
     PyxKit* kit = PyxKit::Current();
-    if (!kit) return;
+    if (!kit) {
+        PyxMainThreadDispatcher::Dispatch([run = std::move(run)]() mutable { run(S()); });
+        return;
+    }
     std::weak_ptr<char> life = kit->Analytics().life;
-    PyxMainThreadDispatcher::Dispatch([life, job = std::forward<F>(job)] {
-        if (!life.expired()) job(S());
+    PyxMainThreadDispatcher::Dispatch([life, run = std::move(run)]() mutable {
+        if (!life.expired()) run(S());
     });
 }
 }  // namespace
@@ -84,6 +97,9 @@ void PyxAnalyticsManager::Initialize() {
             if (!life.expired()) OnNetworkReady(raw);
         });
     }
+    auto waiting = std::move(s.beforeStart);
+    s.beforeStart.clear();
+    for (auto& job : waiting) job(s);
 }
 
 void PyxAnalyticsManager::SendEvent(const std::string& eventName, const std::optional<AnalyticsParameters>& parameters) {

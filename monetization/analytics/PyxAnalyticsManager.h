@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ public:
     std::vector<std::shared_ptr<IAdRevenueAnalyticNetwork>> _adRevenueAnalyticNetworks;
     std::map<IAnalyticNetwork*, std::deque<PyxAnalyticsManager::SentEventData>> SentEvents;
     std::map<IAnalyticNetwork*, std::size_t> droppedEvents;
+    // Work that arrived before Initialize created the networks, in order.
+    std::deque<std::function<void(PyxAnalyticsManagerState&)>> beforeStart;
     std::shared_ptr<char> life = std::make_shared<char>();
 };
 

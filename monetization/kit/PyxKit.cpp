@@ -48,6 +48,7 @@ PyxKit& PyxKit::Create() {
     // The SDK layer must exist before the lifetime guard, so that it outlives the kit.
     if (e) (void)sdk::Platform::DeviceMemoryMb();
     auto* kit = new PyxKit();
+    PyxMainThreadDispatcher::AdoptEarlyWork(kit->_dispatcher);
     g_kit = kit;
     if (e) e->Service<PyxKitLifetime>();
     return *kit;

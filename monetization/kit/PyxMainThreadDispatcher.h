@@ -12,8 +12,14 @@ namespace PyxMonetization::Scripts::Runtime {
 // work dispatched by a running action (on the main thread) runs in the same drain.
 class PyxMainThreadDispatcher {
 public:
+    // Work dispatched before the kit's root exists waits, in order, and moves into the
+    // root's queue when the root is created.
     static void Dispatch(std::function<void()> action);
     static void Tick();
+
+    class Instance;
+    static void AdoptEarlyWork(Instance& into);
+    static std::size_t EarlyPending();
 
     class Instance {
     public:

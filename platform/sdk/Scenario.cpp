@@ -110,7 +110,7 @@ FormatScenario ParseFormat(const json& j, const std::string& where) {
     if (j.contains("show_s")) f.showSeconds = Number(j["show_s"], where + ".show_s");
     if (j.contains("close_button_after_s")) f.closeButtonAfterSeconds = Number(j["close_button_after_s"], where + ".close_button_after_s");
     if (j.contains("reward")) f.rewardEarned = Bool(j["reward"], where + ".reward");
-    if (j.contains("reward_delay_s")) f.rewardDelaySeconds = Number(j["reward_delay_s"], where + ".reward_delay_s");
+    if (j.contains("reward_delay_s")) f.rewardDelaySeconds = Number(j["reward_delay_s"], where + ".reward_delay_s", /*allowNegative=*/true);
     if (j.contains("revenue")) {
         const auto& r = j["revenue"];
         if (r.is_array()) {

@@ -30,7 +30,7 @@ struct FormatScenario {
     double showSeconds = 5.0;         // how long a full-screen ad stays open
     double closeButtonAfterSeconds = 0;
     bool rewardEarned = true;         // rewarded: the reward comes with a full view
-    double rewardDelaySeconds = 0;    // after the end of the view; may fall after the close
+    double rewardDelaySeconds = 0;    // after the end of the view; may fall after the close, or (negative) before it
     std::vector<double> revenues;     // per impression, in currency units, consumed in order
     double defaultRevenue = 0.01;
     std::string currency = "USD";

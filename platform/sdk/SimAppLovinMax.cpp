@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -221,7 +222,7 @@ void SimAppLovinMax::ShowAd(MaxAdFormat format, const std::string& unit, const s
         Callbacks(format).OnAdRevenuePaidEvent.Raise(unit, paid);
     });
     if (format == MaxAdFormat::Rewarded && f.rewardEarned) {
-        _sim.Schedule(mode, f.showSeconds + f.rewardDelaySeconds, [this, unit, info, adId, run] {
+        _sim.Schedule(mode, std::max(0.0, f.showSeconds + f.rewardDelaySeconds), [this, unit, info, adId, run] {
             {
                 std::lock_guard lock(_mutex);
                 if (run->rewarded) return;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sdk/SimSdks.h"
@@ -107,7 +108,7 @@ protected:
             self->OnAdPaid.Raise(value);
         });
         if (onReward && f.rewardEarned) {
-            sim.Schedule(mode, f.showSeconds + f.rewardDelaySeconds, [self, onReward] {
+            sim.Schedule(mode, std::max(0.0, f.showSeconds + f.rewardDelaySeconds), [self, onReward] {
                 {
                     std::lock_guard lock(self->_mutex);
                     if (self->_rewarded) return;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -24,28 +25,50 @@ Simulation& Instance() {
 }
 
 // fork/exec with the arguments as given; no shell is involved. The intermediate
-// child exits at once so the opener never becomes a zombie of this process.
+// child exits at once so the opener never becomes a zombie of this process; a pipe
+// that closes on exec tells whether the program could be started at all.
 bool ForkExec(const std::vector<std::string>& args) {
     if (args.empty()) return false;
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int status_pipe[2];
+    if (::pipe2(status_pipe, O_CLOEXEC) != 0) return false;
     std::fflush(nullptr);  // no buffered output may be written twice by the child
     pid_t pid = ::fork();
-    if (pid < 0) return false;
+    if (pid < 0) {
+        ::close(status_pipe[0]);
+        ::close(status_pipe[1]);
+        return false;
+    }
     if (pid == 0) {
+        ::close(status_pipe[0]);
         pid_t grandchild = ::fork();
         if (grandchild == 0) {
             ::execvp(argv[0], argv.data());
+            int err = errno;
+            ssize_t ignored = ::write(status_pipe[1], &err, sizeof err);
+            (void)ignored;
             ::_exit(127);
         }
         ::_exit(grandchild < 0 ? 1 : 0);
     }
+    ::close(status_pipe[1]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
+        if (errno != EINTR) {
+            ::close(status_pipe[0]);
+            return false;
+        }
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bool forked = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int execError = 0;
+    ssize_t n;
+    do {
+        n = ::read(status_pipe[0], &execError, sizeof execError);
+    } while (n < 0 && errno == EINTR);
+    ::close(status_pipe[0]);
+    return forked && n == 0;  // end of file: the program started
 }
 
 bool IsOpenableUrl(const std::string& url) {
@@ -68,8 +91,7 @@ Simulation::Simulation(engine::Engine& engine) : _engine(engine), _mainThread(st
     const std::string& dir = engine.Config().dataDir;
     engine::Storage::CreateDirectories(dir);
     _logPath = engine::Storage::Combine(dir, "sdk-events.jsonl");
-    _log = std::fopen(_logPath.c_str(), "a");
-    if (!_log) engine::Log::Error("SDK event log " + _logPath + " cannot be opened");
+    OpenEventLog();
     _appLovin = std::make_unique<SimAppLovinMax>(*this);
     _mobileAds = std::make_unique<SimMobileAds>(*this);
     _ump = std::make_unique<SimUserMessagingPlatform>(*this);
@@ -163,13 +185,15 @@ bool Simulation::OpenUrl(const std::string& url) {
         launcher = _launcher;
     }
     if (!launch) {
+        // Headless: there is nothing to show a page on.
         Record("platform", "call", "open_url", {{"url", url}, {"result", "recorded"}});
-        return true;
+        engine::Log::Info("Not opening " + url + ": no window (headless)");
+        return false;
     }
     std::vector<std::string> argv{program, url};
     bool ok = launcher ? launcher(argv) : ForkExec(argv);
     Record("platform", "call", "open_url", {{"url", url}, {"result", ok ? "opened" : "failed"}});
-    if (!ok) engine::Log::Error("Could not start " + program + " for \"" + url + "\"");
+    if (!ok) engine::Log::Warning("Could not start " + program + " for \"" + url + "\"");
     return ok;
 }
 
@@ -407,8 +431,44 @@ void Simulation::Record(const std::string& sdkName, const char* direction, const
     if (!_log) return;
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.push_back('\n');
+    if (_logBytes > 0 && _logBytes + static_cast<long long>(text.size()) > _logLimit) {
+        RotateEventLog();
+        if (!_log) return;
+    }
     std::fputs(text.c_str(), _log);
     std::fflush(_log);
+    _logBytes += static_cast<long long>(text.size());
+}
+
+void Simulation::OpenEventLog() {
+    _log = std::fopen(_logPath.c_str(), "a");
+    if (!_log) {
+        engine::Log::Error("SDK event log " + _logPath + " cannot be opened");
+        return;
+    }
+    _logBytes = std::max(0LL, engine::Storage::FileSize(_logPath));
+}
+
+// The log is appended across runs; past its limit the current file becomes the one
+// previous file (".1", replacing an older one) and a fresh file starts.
+void Simulation::RotateEventLog() {
+    if (_log) std::fclose(_log);
+    _log = nullptr;
+    const std::string previous = _logPath + ".1";
+    engine::Storage::Remove(previous);
+    if (!engine::Storage::Rename(_logPath, previous)) engine::Log::Warning("SDK event log " + _logPath + " could not be rotated");
+    OpenEventLog();
+    if (_log && _logBytes > 0) {
+        // Could not move it aside: start the file over rather than let it grow.
+        std::fclose(_log);
+        _log = std::fopen(_logPath.c_str(), "w");
+        _logBytes = 0;
+    }
+}
+
+void Simulation::SetEventLogLimit(long long bytes) {
+    std::lock_guard lock(_logMutex);
+    _logLimit = bytes;
 }
 
 // ---------------------------------------------------------------- SDKs

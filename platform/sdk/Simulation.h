@@ -88,6 +88,9 @@ public:
     // Stops the worker thread and drops undelivered callbacks. Idempotent.
     void Shutdown();
     const std::string& EventLogPath() const { return _logPath; }
+    // The event log is kept under this size; the file before it stays as "<log>.1".
+    static constexpr long long EVENT_LOG_MAX_BYTES = 4LL * 1024 * 1024;
+    void SetEventLogLimit(long long bytes);
     // Runs the due callbacks; the engine does this at the start of each frame.
     void Pump();
 
@@ -118,6 +121,8 @@ public:
     void Guard(const char* what, const std::function<void()>& fn);
 
 private:
+    void OpenEventLog();    // under _logMutex (or before any thread runs)
+    void RotateEventLog();  // under _logMutex
     struct Job {
         double due;
         std::uint64_t seq;
@@ -170,6 +175,8 @@ private:
     std::FILE* _log = nullptr;
     std::string _logPath;
     std::uint64_t _logSeq = 0;
+    long long _logBytes = 0;
+    long long _logLimit = EVENT_LOG_MAX_BYTES;
 
     std::unique_ptr<SimAppLovinMax> _appLovin;
     std::unique_ptr<SimMobileAds> _mobileAds;

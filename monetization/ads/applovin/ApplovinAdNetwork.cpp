@@ -45,8 +45,22 @@ ApplovinRewarded::ApplovinRewarded(std::string adUnitId) : ApplovinFormatBase(st
 }
 
 void ApplovinRewarded::Load(LoadCallback callback) {
+    // The SDK takes no load for a unit whose ad is still on screen (the reward can come
+    // well before the close) and never answers one: such a load waits for the close.
+    if (_showing) {
+        _loadAfterClose = std::move(callback);
+        return;
+    }
     Sdk().LoadRewardedAd(_adUnitId);
     _rewardedAdLoadCallback = std::move(callback);
+}
+
+void ApplovinRewarded::EndShowing() {
+    _showing = false;
+    if (!_loadAfterClose) return;
+    auto callback = std::move(_loadAfterClose);
+    _loadAfterClose = nullptr;
+    Load(std::move(callback));
 }
 
 void ApplovinRewarded::OnLoaded(AdLoadStatus status) {
@@ -60,6 +74,7 @@ bool ApplovinRewarded::Has() const { return Sdk().IsRewardedAdReady(_adUnitId); 
 
 bool ApplovinRewarded::Show(const std::string& placement, RewardedCallback callback) {
     if (!Has()) return false;
+    _showing = true;
     Sdk().ShowRewardedAd(_adUnitId, placement);
     _rewardedAdCallback = std::move(callback);
     ++_callbackId;
@@ -76,10 +91,12 @@ void ApplovinRewarded::Finish(RewardedAdResult result, const char* why) {
 void ApplovinRewarded::OnReward() { Finish(RewardedAdResult::Success, "a reward"); }
 
 void ApplovinRewarded::OnDisplayFailed() {
+    EndShowing();
     if (_rewardedAdCallback) Finish(RewardedAdResult::Fail, "a display failure");
 }
 
 void ApplovinRewarded::OnHidden(const sdk::MaxAdInfo& info) {
+    EndShowing();
     OnAdDisplayedEvent.Invoke(AdFormat::Rewarded, info);
     if (!_rewardedAdCallback) return;
     std::weak_ptr<char> life = _life;

@@ -49,10 +49,13 @@ private:
     void OnHidden(const sdk::MaxAdInfo& info);
     void OnDisplayFailed();
     void Finish(RewardedAdResult result, const char* why);
+    void EndShowing();
 
     LoadCallback _rewardedAdLoadCallback;
     RewardedCallback _rewardedAdCallback;
     std::uint64_t _callbackId = 0;  // identifies the pending result callback
+    bool _showing = false;          // from the show until the ad is hidden or fails to display
+    LoadCallback _loadAfterClose;   // a load asked for while the ad was on screen
 };
 
 // Interstitial and app-open ads share their behaviour.

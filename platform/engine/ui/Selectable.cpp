@@ -127,7 +127,7 @@ void Toggle::OnDisable() {
 float Slider::Clamp(float v) const {
     float lo = std::min(_min, _max), hi = std::max(_min, _max);
     v = std::clamp(v, lo, hi);
-    if (_whole) v = std::round(v);
+    if (_whole) v = std::nearbyint(v);  // halves to the even neighbour
     return v;
 }
 
@@ -143,12 +143,12 @@ void Slider::Set(float v, bool notify) {
 }
 
 void Slider::SetMinValue(float v) {
-    _min = _whole ? std::round(v) : v;
+    _min = _whole ? std::nearbyint(v) : v;
     Set(_value, true);
 }
 
 void Slider::SetMaxValue(float v) {
-    _max = _whole ? std::round(v) : v;
+    _max = _whole ? std::nearbyint(v) : v;
     Set(_value, true);
 }
 

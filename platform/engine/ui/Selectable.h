@@ -121,6 +121,7 @@ public:
     void SetMinValue(float v);
     float maxValue() const { return _max; }
     void SetMaxValue(float v);
+    // Whole numbers round halves to the even neighbour (0.5 gives 0, 1.5 gives 2).
     bool wholeNumbers() const { return _whole; }
     void SetWholeNumbers(bool w);
     float value() const { return _value; }

@@ -20,6 +20,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "store/boot/SplashFinishedSignal.h"
+#include "tests/framework/persistence/SaveFixtures.h"
 
 namespace {
 
@@ -249,6 +250,26 @@ TEST_F(SettingsTest, TheControlsChangeTheSettingsAndWriteTheFile) {
     EXPECT_FLOAT_EQ(controller->Data()->Music, 0.5f);
 }
 
+// A step slider dragged to a half lands on the even step, as the settings' own rounding
+// says: 0.5 is step 0 (30 fps, scale 0.65), 1.5 is step 2 (120 fps, full scale).
+TEST_F(SettingsTest, StepSlidersRoundHalvesToTheEvenStep) {
+    StartProject();
+    SettingsPanel* panel = MakePanel();
+    panel->TogglePanel(true);
+    struct Case {
+        float dragged;
+        int fps;
+        float scale;
+    };
+    for (Case c : {Case{0.5f, 30, 0.65f}, Case{1.5f, 120, 1.0f}, Case{0.49f, 30, 0.65f}, Case{0.51f, 60, 0.85f}, Case{1.49f, 60, 0.85f}}) {
+        SCOPED_TRACE(c.dragged);
+        panel->_fpsLimitSlider->SetNormalizedValue(c.dragged / 2.0f);
+        panel->_resolutionSlider->SetNormalizedValue(c.dragged / 2.0f);
+        EXPECT_EQ(engine::RenderSettings::Current().targetFrameRate(), c.fps);
+        EXPECT_FLOAT_EQ(engine::RenderSettings::Current().renderScale(), c.scale);
+    }
+}
+
 TEST_F(SettingsTest, TheSettingsButtonOpensTheScenePanel) {
     StartProject();
     SettingsPanel* panel = MakePanel();
@@ -280,18 +301,23 @@ TEST_F(SettingsTest, UnreadableFileIsKeptAndDefaultsAreWritten) {
     EXPECT_TRUE(log.Contains(kept));
 }
 
-TEST_F(SettingsTest, FailedWriteRaisesOutOfTheSetter) {
-    StartProject();
-    const std::string before = FileText();
-    // A folder in place of the file: the write cannot replace it.
-    engine::Storage::Remove(File());
-    std::filesystem::create_directories(File() + "/x");
-    EXPECT_THROW(controller->SetFpsLimit(30), std::runtime_error);
-    EXPECT_EQ(controller->Data()->FpsLimit, 30);  // the value is kept in memory
-    std::filesystem::remove_all(File());
+// Read-only or full storage must not stop the game: the failure is logged and the
+// settings stay in memory, at start (inside the container's completion) and later.
+TEST_F(SettingsTest, FailedWritesAreLoggedAndPlayGoesOn) {
+    {
+        persist_test::FileSizeLimit full(8);  // no room for the settings text
+        engine::LogCapture log;
+        ASSERT_NO_THROW(StartProject());
+        ASSERT_NE(controller, nullptr);
+        EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("settings could not be saved"));
+        EXPECT_NO_THROW(controller->SetFpsLimit(30));
+        EXPECT_EQ(controller->Data()->FpsLimit, 30);  // the value is kept in memory
+        EXPECT_EQ(engine::RenderSettings::Current().targetFrameRate(), 30);
+        EXPECT_FALSE(engine::Storage::Exists(File()));
+    }
     controller->ApplySettings();
     EXPECT_NE(FileText().find(R"("FpsLimit":30)"), std::string::npos);
-    EXPECT_NE(before, FileText());
 }
 
 }  // namespace

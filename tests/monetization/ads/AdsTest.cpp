@@ -165,6 +165,31 @@ TEST_F(Ads, RewardedResultFollowsTheRewardOnEitherNetwork) {
     }
 }
 
+// The reward comes two seconds before the close. The reload asked for at the reward
+// meets a network that is still showing, which never answers such a load: it must not
+// hang, and the next rewarded ad must be loaded after the close, on the same network.
+TEST_F(Ads, ARewardLongBeforeTheCloseDoesNotStopTheNextRewardedAd) {
+    {
+        auto s = Quick();
+        s.applovin.Format(AdKind::Rewarded).showSeconds = 3;
+        s.applovin.Format(AdKind::Rewarded).rewardDelaySeconds = -2;
+        Start(s);
+        H().RunSeconds(1);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            std::vector<RewardedAdResult> results;
+            ASSERT_TRUE(H().RunUntil([] { return PyxAdManager::AdNetworks()[0]->HasRewarded(); }, 60 * 5)) << "AppLovin has its next rewarded ad";
+            PyxAdManager::ShowRewarded("p", [&](RewardedAdResult r) { results.push_back(r); });
+            ASSERT_TRUE(H().RunUntil([&] { return !results.empty(); }, 60 * 5));
+            EXPECT_EQ(results, std::vector<RewardedAdResult>{RewardedAdResult::Success});
+            EXPECT_FALSE(Sim().ShowingAds().empty()) << "the reward came before the close";
+            ASSERT_TRUE(H().RunUntil([&] { return Sim().ShowingAds().empty(); }, 60 * 5));
+        }
+        for (auto& e : Ops("firebase", "log_event")) EXPECT_NE(e["name"], "Failover");
+        EXPECT_EQ(Loads("admob", "rewarded").size(), 1u) << "AdMob keeps its one ready ad";
+    }
+}
+
 TEST_F(Ads, FailoverToAdMobAndAdMobAloneOnSmallDevices) {
     auto s = Quick();
     s.applovin.Format(AdKind::Rewarded).fallback = Outcome::NoFill;

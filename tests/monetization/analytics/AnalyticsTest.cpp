@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "monetization/KitTestSupport.h"
 #include "monetization/analytics/PyxAnalyticsManager.h"
 #include "monetization/analytics/PyxMarketingAnalyticsManager.h"
@@ -170,6 +172,47 @@ TEST_F(Analytics, ForegroundTimeAndWatchedAdMilestones) {
     H().RunFrames(1);
     EXPECT_EQ(sdk->calls, (std::vector<std::string>{"Interstitial 10", "Rewarded 5", "level 20", "level 50", "level 100"}));
     EXPECT_EQ(PyxPlayerPreferences::UserLevel.Get(), 100);
+}
+
+// A new game fires its first events while the first scene is built, before the kit's
+// entry has run: they wait and reach the networks in order once the kit runs.
+TEST_F(Analytics, EventsSentBeforeTheKitStartsArriveInOrderOnceItRuns) {
+    // A fresh engine on which the kit's root does not exist yet.
+    PyxKit::Reset();
+    _headless.reset();
+    _headless = std::make_unique<engine::Headless>();
+    PyxAnalyticsManager::SendEvent("level_started", AnalyticsParameters{{"level", "1"}});
+    PyxAnalyticsManager::SendEvent("second");
+    EXPECT_EQ(PyxKit::Current(), nullptr);
+    EXPECT_EQ(PyxMainThreadDispatcher::EarlyPending(), 2u) << "waiting for the kit, not dropped";
+    StartAnalytics();
+    H().RunSeconds(1);
+    auto first = Named("firebase", "log_event", "level_started");
+    auto second = Named("firebase", "log_event", "second");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_LT(first[0]["seq"].get<int>(), second[0]["seq"].get<int>());
+    EXPECT_EQ(Named("appmetrica", "report_event", "level_started").size(), 1u);
+}
+
+// The counters come from the preference file, which can hold anything: at the top of
+// their range they stay there instead of overflowing.
+TEST_F(Analytics, StoredCountersSaturateInsteadOfOverflowing) {
+    auto sdk = std::make_shared<RecordingSdk>();
+    PyxMarketingAnalyticsManager::SetSdks({sdk});
+    StartKit(2);
+    PyxPlayerPreferences::WatchedRewardedCount.Set(std::numeric_limits<int>::max());
+    PyxPlayerPreferences::WatchedInterstitialCount.Set(std::numeric_limits<int>::max());
+    PyxPlayerPreferences::SpentTimeInFirstDay.Set(std::numeric_limits<std::int64_t>::max() - 5);
+    PyxMarketingAnalyticsManager::OnAdWatched(AdFormat::Rewarded);
+    PyxMarketingAnalyticsManager::OnAdWatched(AdFormat::Interstitial);
+    H().clock().AdvanceSeconds(60);
+    H().engine().SetPaused(true);
+    H().RunFrames(1);
+    EXPECT_EQ(PyxPlayerPreferences::WatchedRewardedCount.Get(), std::numeric_limits<int>::max());
+    EXPECT_EQ(PyxPlayerPreferences::WatchedInterstitialCount.Get(), std::numeric_limits<int>::max());
+    EXPECT_EQ(PyxPlayerPreferences::SpentTimeInFirstDay.Get(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_TRUE(sdk->calls.empty());
 }
 
 TEST_F(Analytics, AdjustAdapterWaitsForTheAttributionSdk) {

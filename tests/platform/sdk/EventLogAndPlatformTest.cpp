@@ -86,6 +86,27 @@ TEST_F(EventLog, AppendsFromManyThreadsStayWholeLines) {
         }
 }
 
+// The log is appended across runs: it stays under its limit with one previous file,
+// and no line is ever split between the two.
+TEST_F(EventLog, RotatesPastItsLimitKeepingOnePreviousFile) {
+    const std::string path = sim.EventLogPath();
+    sim.SetEventLogLimit(4096);
+    for (int i = 0; i < 200; ++i) sim.AppMetrica().ReportEvent("e", EventParameters{{"i", std::to_string(i)}});
+    EXPECT_LE(std::filesystem::file_size(path), 4096u);
+    ASSERT_TRUE(std::filesystem::exists(path + ".1"));
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), 4096u);
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+    for (const std::string& file : {path, path + ".1"}) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+    }
+    // The newest events are in the current file.
+    std::ifstream in(path);
+    std::string last, line;
+    while (std::getline(in, line)) last = line;
+    EXPECT_NE(last.find("\"199\""), std::string::npos) << last;
+}
+
 TEST_F(EventLog, AnalyticsCallsAreRecordedWithTheirValues) {
     sim.SetScenario(Quick());
     bool available = false;
@@ -170,9 +191,11 @@ TEST_F(PlatformFronts, UrlOpenerRefusesAnythingButHttpAndHttps) {
     }
     EXPECT_TRUE(log.Contains("only http and https"));
     EXPECT_TRUE(sim.OpenedUrls().empty());
-    EXPECT_TRUE(Platform::OpenUrl("https://example.com/privacy?a=1&b=2"));
-    EXPECT_TRUE(Platform::OpenUrl("HTTP://example.com"));
-    EXPECT_EQ(sim.OpenedUrls().size(), 2u);  // headless: recorded only
+    // Headless nothing can show a page: recorded and logged, and not reported as opened.
+    EXPECT_FALSE(Platform::OpenUrl("https://example.com/privacy?a=1&b=2"));
+    EXPECT_FALSE(Platform::OpenUrl("HTTP://example.com"));
+    EXPECT_TRUE(log.Contains("Not opening https://example.com/privacy?a=1&b=2"));
+    EXPECT_EQ(sim.OpenedUrls().size(), 2u);
     auto refused = Ops(Events(), "platform", "open_url");
     ASSERT_EQ(refused.size(), 10u);
     EXPECT_EQ(refused[0]["result"], "refused");
@@ -197,8 +220,12 @@ TEST_F(PlatformFronts, UrlOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
     const std::string marker = headless.dataDir() + "/shell-ran";
     EXPECT_TRUE(Platform::OpenUrl("https://example.com/$(touch${IFS}" + marker + ")"));
     EXPECT_FALSE(std::filesystem::exists(marker));
+    // An opener that cannot be started is a failure, reported and logged.
     sim.SetUrlLaunching(true, "/nonexistent/opener");
-    EXPECT_TRUE(Platform::OpenUrl("https://example.com"));  // the detached child reports nothing back
+    engine::LogCapture log;
+    EXPECT_FALSE(Platform::OpenUrl("https://example.com"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("/nonexistent/opener"));
 }
 
 TEST_F(PlatformFronts, WifiPickerIsNotAvailable) {

@@ -253,3 +253,21 @@ TEST_F(ShopPanelTest, AnAdNotWatchedToTheEndPaysNothing) {
     RunSeconds(10);
     EXPECT_EQ(Data().wallet.Money, 500);
 }
+
+TEST_F(ShopPanelTest, BadgesClearAsThePlayerLooksAtWhatTheyMark) {
+    Launch(R"({"ShopLevel": 2, "badgeInfo": {"Badges": [1, 2, 3, 5]}, "tutorialUserInfo": {"CompletedTutorials": [1, 2, 3, 4, 5, 6, 7, 8, 9]}})");
+    auto badges = [&] { return *Data().badgeInfo.Badges; };
+    auto dotShown = [&](const std::string& button) {
+        auto* o = Object(button);
+        return o && o->FindChild("Badge") && o->FindChild("Badge")->activeSelf();
+    };
+    Open();
+    // Opening the shop clears the shop button's badge; showing the goods clears theirs.
+    EXPECT_EQ(badges(), (std::vector<int>{3}));
+    EXPECT_FALSE(dotShown("SectionButton_Goods"));
+    EXPECT_TRUE(dotShown("SectionButton_Licences"));
+    EXPECT_FALSE(dotShown("ProductsTab"));
+    TapUi("SectionButton_Licences");
+    EXPECT_TRUE(badges().empty());
+    EXPECT_FALSE(dotShown("SectionButton_Licences"));
+}
