@@ -5,10 +5,7 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
-
-namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
-class ProductView;
-}
+#include "store/boxes/ProductView.h"
 
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
 
