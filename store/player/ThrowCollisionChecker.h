@@ -6,9 +6,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/physics/LayerMask.h"
 #include "platform/engine/physics/Ray.h"
-#include "store/player/PlayerSelectionController.h"
 
 namespace LumaroSimulator::Scripts::Runtime::PlayerModule {
+
+class PlayerSelectionController;
 
 // Watches the space in front of the player while something is held and fires
 // ThrowRestrictionSignal when it becomes blocked or free. The player's own
