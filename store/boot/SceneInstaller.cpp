@@ -25,6 +25,9 @@
 #include "store/player/PlayerInputController.h"
 #include "store/player/PlayerState.h"
 #include "store/prices/PlaceProductFirstTimeTrigger.h"
+#include "store/prices/ShelfViewWarningTrigger.h"
+#include "store/racks/RackController.h"
+#include "store/shelves/RackViewWarningTrigger.h"
 #include "store/prices/ShelfPriceController.h"
 #include "store/rewards/BannerAdTrigger.h"
 #include "store/tutorials/TutorialInstaller.h"
@@ -89,12 +92,15 @@ void SceneInstaller::Install(KorvelInjector::KorvelContainer& container) {
     container.BindInterfacesAndSelf<PlacementModule::PlacementController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<PlacementModule::RestrictedAreaController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<StateController<PlayerModule::PlayerState>>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<RackModule::RackController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<RackModule::ShelfPriceController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<OrderDeliveryModule::ProductAssetProvider>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<OrderDeliveryModule::OrderBoxController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<Meta::Scripts::BannerAdModule::BannerAdTrigger>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<DayModule::StoreDayController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<CurrencyModule::CurrencyMessageTrigger>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<RackModule::RackViewWarningTrigger>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<RackModule::ShelfViewWarningTrigger>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<RackModule::PlaceProductFirstTimeTrigger>(ScopeType::Single, LazyType::NonLazy);
 }
 
