@@ -52,6 +52,19 @@ void ReferenceResolutionRoot::OnDestroy() {
 
 void ReferenceResolutionRoot::OnScreenSizeChanged(int, int) { Apply(); }
 
+// The HUD's ring sprite ("Ring", 128 px, white, 8 px wide, antialiased). Filling a
+// clear circle over a white one blends to white, so the ring is drawn by coverage.
+void AddRingSprite(engine::SpriteAtlasBuilder& b) {
+    b.AddIcon("Ring", 128, 128, [](engine::PixelCanvas& c) {
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - 64.0f, static_cast<float>(y) + 0.5f - 64.0f);
+                const float a = std::clamp(std::min(63.0f - d, d - 55.0f) + 0.5f, 0.0f, 1.0f);
+                if (a > 0) c.Blend(x, y, Color(1, 1, 1, a));
+            }
+    });
+}
+
 // ---- building blocks ----
 
 namespace {
@@ -66,15 +79,7 @@ constexpr Color SPLASH_BACKDROP{0.09f, 0.07f, 0.16f, 1.0f};
 std::shared_ptr<engine::SpriteAtlas> BuildHudAtlas() {
     engine::SpriteAtlasBuilder b;
     b.AddCircle("Circle", 128, Color::white());
-    // Filling a clear circle over a white one blends to white; the ring is drawn by coverage.
-    b.AddIcon("Ring", 128, 128, [](engine::PixelCanvas& c) {
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - 64.0f, static_cast<float>(y) + 0.5f - 64.0f);
-                const float a = std::clamp(std::min(63.0f - d, d - 55.0f) + 0.5f, 0.0f, 1.0f);
-                if (a > 0) c.Blend(x, y, Color(1, 1, 1, a));
-            }
-    });
+    AddRingSprite(b);
     b.AddRoundedRect("RoundedRect", 64, 64, 14, Color::white());
     b.AddSolid("Solid", 64, 64, Color::white());  // large enough that stretched edges stay sharp
     b.AddIcon("JumpIcon", 64, 64, [](engine::PixelCanvas& c) {

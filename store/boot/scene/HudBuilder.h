@@ -4,6 +4,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/SpriteAtlasBuilder.h"
 #include "platform/engine/ui/Text.h"
 #include "store/boot/SplashCanvas.h"
 #include "store/boot/UIWarningScreen.h"
@@ -89,6 +90,9 @@ struct HudObjects {
     engine::ui::CanvasGroup* splashGroup = nullptr;
     engine::ui::Text* splashTitle = nullptr;
 };
+
+// Adds the HUD's ring sprite, "Ring", to an atlas being built.
+void AddRingSprite(engine::SpriteAtlasBuilder& builder);
 
 // Builds the HUD canvas and the splash canvas of the store scene under parent (or at
 // the scene root). Lay-out in reference pixels of a 1280 x 720 screen.

@@ -43,15 +43,7 @@ struct Palette {
 std::shared_ptr<engine::SpriteAtlas> BuildAtlas() {
     engine::SpriteAtlasBuilder b;
     b.AddCircle("Circle", 128, Color::white());
-    // Filling a clear circle over a white one blends to white; the ring is drawn by coverage.
-    b.AddIcon("Ring", 128, 128, [](engine::PixelCanvas& c) {
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - 64.0f, static_cast<float>(y) + 0.5f - 64.0f);
-                const float a = std::clamp(std::min(63.0f - d, d - 55.0f) + 0.5f, 0.0f, 1.0f);
-                if (a > 0) c.Blend(x, y, Color(1, 1, 1, a));
-            }
-    });
+    AddRingSprite(b);
     b.AddRoundedRect("RoundedRect", 64, 64, 14, Color::white());
     return b.Build("PlayerControls");
 }
