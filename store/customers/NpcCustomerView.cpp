@@ -45,7 +45,8 @@ engine::Vector3 NormalizedOrZero(const engine::Vector3& v) {
 void NpcCustomerView::Construct(std::shared_ptr<CustomerActionController> customerActionController,
                                 std::shared_ptr<CustomerSpawnController> customerSpawnController,
                                 std::shared_ptr<CustomerShoppingController> customerShoppingController,
-                                             std::shared_ptr<Gameplay::AudioModule::IAudioService> audioService) {
+                                std::shared_ptr<RackModule::ShelfPriceController> shelfPriceController,
+                                std::shared_ptr<Gameplay::AudioModule::IAudioService> audioService) {
     _customerActionController = std::move(customerActionController);
     _customerSpawnController = std::move(customerSpawnController);
     _customerShoppingController = std::move(customerShoppingController);
