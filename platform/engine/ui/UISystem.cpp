@@ -103,14 +103,22 @@ void UISystem::LayoutPass() {
     if (!_pending.empty()) {
         auto pending = std::move(_pending);
         _pending.clear();
+        // A subtree inside another queued one is laid out with it.
+        auto insideQueued = [](const RectTransform* rt) {
+            for (const RectTransform* p = rt->parentRect(); p; p = p->parentRect())
+                if (p->_layoutQueued) return true;
+            return false;
+        };
+        std::vector<RectTransform*> roots;
+        for (auto& h : pending)
+            if (RectTransform* rt = h.Get(); rt && !insideQueued(rt)) roots.push_back(rt);
         for (auto& h : pending)
             if (RectTransform* rt = h.Get()) rt->_layoutQueued = false;
         RebuildScope scope;
-        for (auto& h : pending) {
-            RectTransform* rt = h.Get();
+        for (RectTransform* rt : roots) {
             // Only what a live canvas shows is laid out; a subtree queued while
             // inactive is queued again when it becomes active.
-            if (!rt || !rt->gameObject()->activeInHierarchy() || !FindCanvas(rt->gameObject())) continue;
+            if (!rt->gameObject()->activeInHierarchy() || !FindCanvas(rt->gameObject())) continue;
             ForceRebuildLayoutImmediate(rt);
         }
     }
