@@ -5,6 +5,7 @@
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/rendering/Mesh.h"
 #include "store/boxes/OrderBoxView.h"
+#include "store/racks/RackView.h"
 #include "tests/store/StoreFixture.h"
 
 namespace {
@@ -35,7 +36,10 @@ TEST_F(SceneLayoutTest, ANewGameStartsFacingTheStartingBoxAndTheRacks) {
     LaunchOptions o;
     o.passSplash = false;
     Launch(o);
-    ASSERT_TRUE(RunUntil([&] { return Find<LumaroSimulator::Scripts::Runtime::OrderDeliveryModule::OrderBoxView>() != nullptr; }, 10));
+    using LumaroSimulator::Scripts::Runtime::RackModule::RackView;
+    ASSERT_TRUE(RunUntil([&] { return Find<LumaroSimulator::Scripts::Runtime::OrderDeliveryModule::OrderBoxView>() != nullptr &&
+                                      engine().FindAll<RackView>(false).size() >= 2; }, 10));
+    RunFrames(3);  // placed at their saved poses
     auto* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     auto inView = [&](const engine::Vector3& world) {
@@ -44,10 +48,10 @@ TEST_F(SceneLayoutTest, ANewGameStartsFacingTheStartingBoxAndTheRacks) {
     };
     auto* box = Find<LumaroSimulator::Scripts::Runtime::OrderDeliveryModule::OrderBoxView>();
     EXPECT_TRUE(inView(box->transform().position())) << "the starting box is out of view";
-    int racks = 0;
-    for (auto* r : engine().FindAll<engine::MeshRenderer>(false))
-        if (r->gameObject()->name() == "Header" && inView(r->transform().position())) ++racks;
-    EXPECT_GE(racks, 2) << "the racks' headers are out of view";
+    for (auto* rack : engine().FindAll<RackView>(false)) {
+        const engine::Vector3 p = rack->transform().position() + engine::Vector3(0, 1, 0);
+        EXPECT_TRUE(inView(p)) << "the rack at (" << p.x << ", " << p.z << ") is out of view";
+    }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A new game in a real window: the floor is toned so that the move stick's white ring,
+// The store in a real window: the floor is toned so that the move stick's white ring,
 // shown while a thumb is on it, stands out against the floor around it.
 TEST(StoreLooksWindow, TheMoveStickRingShowsOnTheFloor) {
     if (!desktop::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -28,6 +28,8 @@ TEST(StoreLooksWindow, TheMoveStickRingShowsOnTheFloor) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "preferences.json") << R"({"PrivacyPolicy": 1})";
+    // The tutorials are done, so no tutorial tint lies over the floor.
+    std::ofstream(dir / "UserData") << R"({"tutorialUserInfo": {"CompletedTutorials": [1, 2, 3, 4, 5, 6, 7, 8, 9]}})";
 
     engine::Log::SetEcho(false);
     engine::EngineConfig cfg;
