@@ -8,6 +8,11 @@
 #include <string>
 
 #include "store/boxes/OrderBoxController.h"
+#include "store/boxes/ProductView.h"
+#include "store/checkout/CashScreen.h"
+#include "store/checkout/CheckoutScreenController.h"
+#include "store/customers/NpcHandReference.h"
+#include "store/economy/CurrencyController.h"
 #include "store/boxes/OrderBoxView.h"
 #include "store/customers/CheckoutNpcTargetView.h"
 #include "store/day/OpenAndCloseSigns.h"
@@ -24,6 +29,10 @@
 namespace {
 
 using LumaroSimulator::Scripts::Runtime::CustomerModule::CheckoutNpcTargetView;
+using LumaroSimulator::Scripts::Runtime::CustomerModule::NpcHandReference;
+using LumaroSimulator::Scripts::Runtime::OrderDeliveryModule::ProductView;
+using LumaroSimulator::Scripts::Runtime::PayMentModule::Controller::CheckoutScreenController;
+using LumaroSimulator::Scripts::Runtime::PayMentModule::View::CashScreen;
 using LumaroSimulator::Scripts::Runtime::DayModule::OpenAndCloseSigns;
 using LumaroSimulator::Scripts::Runtime::DayModule::StoreDayController;
 using LumaroSimulator::Scripts::Runtime::Garbage::GarbageBinInteractable;
@@ -151,6 +160,109 @@ protected:
         TapInteract();  // sits down at the register
         ASSERT_TRUE(RunUntil([&] { return Done(4); }, 120)) << Text();
     }
+
+    static engine::GameObject* Descendant(engine::GameObject* root, const std::string& name) {
+        for (auto* child : root->children()) {
+            if (child->name() == name) return child;
+            if (auto* found = Descendant(child, name)) return found;
+        }
+        return nullptr;
+    }
+
+    // The cents of the last money amount in a text such as "12.34 $" or "$0.50".
+    static int CentsIn(const std::string& text) {
+        long whole = 0, cents = 0;
+        bool seenPoint = false, any = false;
+        int decimals = 0;
+        for (char c : text) {
+            if (c >= '0' && c <= '9') {
+                any = true;
+                if (seenPoint) {
+                    if (decimals < 2) cents = cents * 10 + (c - '0'), ++decimals;
+                } else {
+                    whole = whole * 10 + (c - '0');
+                }
+            } else if (c == '.' && any) {
+                seenPoint = true;
+            }
+        }
+        if (decimals == 1) cents *= 10;
+        return static_cast<int>(whole * 100 + cents);
+    }
+
+    // Serves the customer at the head of the line from the register: scans the products
+    // laid on the counter, takes the cash or the card, and gives change or keys in the
+    // amount. Returns whether the customer paid cash; fails the test when no one comes.
+    bool ServeOne(bool& paidCash) {
+        auto onTable = [&] {
+            std::vector<ProductView*> out;
+            for (auto* p : engine().FindAll<ProductView>())
+                if (p->IsSelectable() && p->gameObject()->activeInHierarchy()) out.push_back(p);
+            return out;
+        };
+        auto handOut = [&]() -> NpcHandReference* {
+            for (auto* h : engine().FindAll<NpcHandReference>())
+                if (h->IsSelectable()) return h;
+            return nullptr;
+        };
+        if (!RunUntil([&] { return !onTable().empty() || handOut(); }, 60 * 120)) {
+            ADD_FAILURE() << "no customer came to the register";
+            return false;
+        }
+        for (int guard = 0; guard < 40 && !handOut(); ++guard) {
+            auto products = onTable();
+            if (products.empty()) {
+                RunSeconds(0.3);
+                continue;
+            }
+            RunUntil([&] { return !products.front()->IsPlaceAnimationPlaying(); }, 120);
+            TapAt(ScreenPointOf(products.front()->transform().position()));
+        }
+        NpcHandReference* hand = handOut();
+        if (!hand) {
+            ADD_FAILURE() << "the customer did not hand over the money";
+            return false;
+        }
+        RunSeconds(1.0);  // the arm reaches out
+        engine::GameObject* palm = Descendant(hand->gameObject(), "Hand");
+        if (!palm) {
+            ADD_FAILURE() << "the customer has no hand to take the money from";
+            return false;
+        }
+        TapAt(ScreenPointOf(palm->transform().position()));
+        auto screen = Resolve<CheckoutScreenController>();
+        if (!RunUntil([&] { return Object("CashPaymentPanel") || Object("PosPaymentPanel"); }, 120)) {
+            ADD_FAILURE() << "no payment panel after taking the money";
+            return false;
+        }
+        const auto served = [&] { return !Object("CashPaymentPanel") && !Object("PosPaymentPanel"); };
+        if (Object("CashPaymentPanel")) {
+            paidCash = true;
+            auto* cash = Find<CashScreen>();
+            int change = cash ? CentsIn(cash->DifferenceText()->text()) : 0;
+            for (int cents : {10000, 5000, 2000, 1000, 500, 100, 50, 25, 10, 5, 1}) {
+                const std::string name = "Cash_" + std::to_string(cents);
+                while (change >= cents && Object(name)) {
+                    TapUi(name);
+                    change -= cents;
+                }
+            }
+            TapUi("CompleteButton");
+        } else {
+            paidCash = false;
+            const std::string due = screen->TotalProductCost().ToString();
+            for (char c : due) {
+                if (c >= '0' && c <= '9') TapUi(std::string("Digit_") + c);
+                else if (c == '.') TapUi("DecimalButton");
+            }
+            TapUi("CompleteButton");
+        }
+        if (!RunUntil(served, 120)) {
+            ADD_FAILURE() << "the payment was not accepted";
+            return false;
+        }
+        return true;
+    }
 };
 
 TEST_F(Journey, FromAFreshFolderThroughTheGame) {
@@ -159,6 +271,14 @@ TEST_F(Journey, FromAFreshFolderThroughTheGame) {
     ASSERT_NO_FATAL_FAILURE(PlayPlaceProduct());
     ASSERT_NO_FATAL_FAILURE(PlaySetPrice());
     ASSERT_NO_FATAL_FAILURE(PlayOpenStore());
+
+    // The first two customers, with cash or a card as they choose.
+    bool cash = false;
+    ASSERT_TRUE(RunUntil([&] { return Contains("Checkout Customers 0/2"); }, 120)) << Text();
+    ASSERT_TRUE(ServeOne(cash));
+    EXPECT_TRUE(Contains("Checkout Customers 1/2")) << Text();
+    ASSERT_TRUE(ServeOne(cash));
+    ASSERT_TRUE(RunUntil([&] { return Done(5); }, 120)) << Text();
 }
 
 }  // namespace
