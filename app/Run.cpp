@@ -81,29 +81,26 @@ int RunDesktop(const Options& o) {
     RunReport report(eng);
     report.SceneLoaded();
 
+    // --seconds counts game time, as headless: the engine's clock, which lands on S.
+    const bool shot = !o.screenshot.empty();
+    if (o.seconds) backend.SetEndTime(*o.seconds, shot);
     long frames = 0;
-    bool captured = false;
-    auto finished = [&] {
-        if (o.frames && frames >= *o.frames) return true;
-        return o.seconds && eng.unscaledTime() >= *o.seconds;
-    };
+    auto finished = [&] { return (o.frames && frames >= *o.frames) || backend.endReached(); };
     while (!eng.QuitRequested() && !finished()) {
         // The last frame is the one kept for the screenshot.
-        bool last = (o.frames && frames + 1 >= *o.frames) || (o.seconds && eng.unscaledTime() + 1e-9 >= *o.seconds);
-        if (last && !o.screenshot.empty()) backend.CaptureNextFrame();
+        if (shot && o.frames && frames + 1 >= *o.frames) backend.CaptureNextFrame();
         if (!backend.RunFrame()) break;
         report.Frame();
         ++frames;
-        if (last && !o.screenshot.empty()) {
-            captured = backend.SavePng(o.screenshot);
-            if (captured) engine::Log::Info("lumaro: screenshot written to " + o.screenshot);
-        }
-        if (last) break;
     }
-    if (!o.screenshot.empty() && !captured && !backend.windowClosed()) {
-        backend.CaptureNextFrame();
-        backend.RunFrame();
+    bool captured = false;
+    if (shot && !backend.windowClosed()) {
+        if (!backend.hasCapture()) {  // --frames 0 or --seconds 0 with no frame run yet
+            backend.CaptureNextFrame();
+            backend.RunFrame();
+        }
         captured = backend.SavePng(o.screenshot);
+        if (captured) engine::Log::Info("lumaro: screenshot written to " + o.screenshot);
     }
     eng.Quit();
     LogQuit(eng);
@@ -116,6 +113,10 @@ int Run(const Options& o) {
         try {
             return RunDesktop(o);
         } catch (const std::exception& e) {
+            if (!o.screenshot.empty()) {
+                engine::Log::Error(std::string("lumaro: no window (") + e.what() + "), so no screenshot");
+                return 1;
+            }
             engine::Log::Error(std::string("lumaro: no window (") + e.what() + "), running headless");
         }
     } else if (!o.screenshot.empty()) {
