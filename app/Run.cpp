@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -47,9 +48,10 @@ void LoadFirstScene(engine::Engine& eng, const Options& o) {
 int RunHeadless(const Options& o) {
     engine::Engine eng(ConfigFor(o));
     SetUpSdkLayer(eng, o);
-    double seconds = o.seconds.value_or(10.0);
+    // Whichever of --frames and --seconds ends first, as in the window.
     const float dt = eng.fixedDeltaTime();
-    long frames = o.frames ? *o.frames : static_cast<long>(seconds / dt + 0.5);
+    const long forSeconds = static_cast<long>(o.seconds.value_or(10.0) / dt + 0.5);
+    long frames = o.frames ? (o.seconds ? std::min(*o.frames, forSeconds) : *o.frames) : forSeconds;
 
     engine::Log::Info("lumaro: headless run, " + std::to_string(frames) + " frames, data in " + o.dataDir);
     LoadFirstScene(eng, o);
