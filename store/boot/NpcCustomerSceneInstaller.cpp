@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "framework/injection/IInstaller.h"
+#include "store/customers/CustomerModuleInstaller.h"
+
 #include "store/checkout/CashScreen.h"
 #include "store/checkout/CreditCardScreen.h"
 #include "store/checkout/LeaveCheckOutButton.h"
@@ -23,6 +26,7 @@ void NpcCustomerSceneInstaller::Install(KorvelInjector::KorvelContainer& contain
     container.BindInstance<PayMentModule::View::UIWarningScreen>(_uiWarningScreen.Get());
     if (_leaveCheckOutButton) container.BindInstance<PayMentModule::View::LeaveCheckOutButton>(_leaveCheckOutButton.Get());
     if (_dayEndButton) container.BindInstance<DayModule::DayEndButton>(_dayEndButton.Get());
+    KorvelInjector::StaticInstaller<CustomerModuleInstaller>::Install(container);
 }
 
 }  // namespace LumaroSimulator::Scripts::Runtime::CustomerModule

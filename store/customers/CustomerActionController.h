@@ -16,10 +16,8 @@
 #include "store/customers/CustomerSpawnController.h"
 #include "store/customers/NpcTargetViewBase.h"
 #include "store/levels/LevelUpController.h"
+#include "store/racks/RackController.h"
 
-namespace LumaroSimulator::Scripts::Runtime::RackModule {
-class RackController;
-}
 
 namespace LumaroSimulator::Scripts::Runtime::PayMentModule::Signal {
 struct OnCustomerGoAway;

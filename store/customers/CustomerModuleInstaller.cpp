@@ -1,6 +1,11 @@
 #include "store/customers/CustomerModuleInstaller.h"
 
 #include "framework/injection/KorvelContainer.h"
+#include "store/customers/CustomerActionController.h"
+#include "store/customers/CustomerShoppingController.h"
+#include "store/customers/CustomerSpawnController.h"
+#include "store/racks/RackController.h"
+#include "store/prices/ShelfPriceController.h"
 #include "store/checkout/CheckoutScreenController.h"
 
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
@@ -8,8 +13,9 @@ namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
 void CustomerModuleInstaller::Install(KorvelInjector::KorvelContainer& container) {
     using KorvelInjector::LazyType;
     using KorvelInjector::ScopeType;
-    // CustomerActionController, CustomerSpawnController and CustomerShoppingController
-    // come first here once the racks, levels and products they are built with are bound.
+    container.BindInterfacesAndSelf<CustomerActionController>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<CustomerSpawnController>(ScopeType::Single, LazyType::NonLazy);
+    container.BindInterfacesAndSelf<CustomerShoppingController>(ScopeType::Single, LazyType::NonLazy);
     container.BindInterfacesAndSelf<PayMentModule::Controller::CheckoutScreenController>(ScopeType::Single, LazyType::NonLazy);
 }
 

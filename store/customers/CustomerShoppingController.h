@@ -13,6 +13,7 @@
 #include "store/player/PlayerState.h"
 #include "store/checkout/CheckoutScreenController.h"
 #include "store/checkout/LeaveCheckOutButton.h"
+#include "store/prices/ShelfPriceController.h"
 
 namespace LumaroSimulator::Scripts::Runtime::RackModule {
 class ShelfPriceController;

@@ -6,6 +6,9 @@
 #include "store/customers/NpcCustomerView.h"
 #include "store/customers/RackNpcTargetView.h"
 #include "store/boxes/ProductAssetProvider.h"
+#include "store/prices/ShelfPriceController.h"
+#include "store/racks/RackController.h"
+#include "store/racks/RackView.h"
 #include "store/boxes/ProductView.h"
 #include "store/checkout/CheckoutScreenController.h"
 #include "store/checkout/CheckoutSignals.h"
@@ -14,7 +17,6 @@
 #include "store/player/ThrowCollisionChecker.h"
 #include "store/player/PlayerSelectionController.h"
 
-// Until the racks and prices are in the build their calls answer as an empty store would.
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule::Links {
 
 engine::GameObject* ObjectOf(ProductView* product) { return product ? product->gameObject() : nullptr; }
@@ -43,11 +45,16 @@ ProductView* SpawnProductView(OrderDeliveryModule::ProductAssetProvider* provide
     }
     return product;
 }
-engine::Handle<RackModule::RackView> RackHandle(RackModule::RackView*) { return {}; }
-bool HasAnyProduct(RackModule::RackController*) { return false; }
-bool RackHasProducts(RackModule::RackView*) { return false; }
-CustomerProductInfo RequestProducts(RackModule::RackView*, NpcCustomerView*) { return {}; }
-std::int32_t CurrentPrice(RackModule::ShelfPriceController*, std::int32_t) { return 0; }
+engine::Handle<RackModule::RackView> RackHandle(RackModule::RackView* rack) { return engine::Handle<RackModule::RackView>(rack); }
+bool HasAnyProduct(RackModule::RackController* racks) { return racks && racks->HasAnyProduct(); }
+bool RackHasProducts(RackModule::RackView* rack) { return rack && rack->HasAnyProduct(); }
+CustomerProductInfo RequestProducts(RackModule::RackView* rack, NpcCustomerView* customer) {
+    return rack ? rack->OnUserRequestProduct(customer) : CustomerProductInfo{};
+}
+std::int32_t CurrentPrice(RackModule::ShelfPriceController* prices, std::int32_t productId) {
+    if (!prices || productId == 0) return 0;
+    return prices->GetCurrentPrice(productId).CentValue;
+}
 void AddXP(LevelUpModule::LevelUpController* levels, int amount) {
     if (levels) levels->AddXP(amount);
 }
@@ -67,7 +74,9 @@ void SubscribePlacement(PlacementModule::PlacementController* placement, RackNpc
         placement->OnPlacementFinishedEvent.Unsubscribe(target, &RackNpcTargetView::OnPlacementFinished);
     }
 }
-bool IsThisRack(PlacementModule::IPlaceable*, RackModule::RackView*) { return false; }
+bool IsThisRack(PlacementModule::IPlaceable* placeable, RackModule::RackView* rack) {
+    return placeable && rack && static_cast<PlacementModule::IPlaceable*>(rack) == placeable;
+}
 bool PlayerHoldsSomething(PlayerModule::PlayerSelectionController* selection) { return selection && selection->HasGrippable(); }
 
 void SubscribeCustomerGoAway(ObserverModule::SignalTransceiver* bus, CustomerActionController* actions, bool subscribe) {

@@ -19,11 +19,12 @@
 #include "store/customers/NpcHandReference.h"
 #include "store/customers/RackNpcTargetView.h"
 #include "store/customers/WalkPath.h"
+#include "store/prices/ShelfPriceController.h"
 
 namespace LumaroSimulator::Scripts::Runtime::CustomerModule {
 
-void NpcCustomerView::InjectConstruct(KorvelInjector::KorvelContainer&) {
-    // The customer services are not bound in the scene yet (see CustomerModuleInstaller).
+void NpcCustomerView::InjectConstruct(KorvelInjector::KorvelContainer& container) {
+    KorvelInjector::detail::InvokeConstruct<NpcCustomerView>(*this, container, &NpcCustomerView::Construct);
 }
 
 namespace {
@@ -44,10 +45,12 @@ engine::Vector3 NormalizedOrZero(const engine::Vector3& v) {
 void NpcCustomerView::Construct(std::shared_ptr<CustomerActionController> customerActionController,
                                 std::shared_ptr<CustomerSpawnController> customerSpawnController,
                                 std::shared_ptr<CustomerShoppingController> customerShoppingController,
-                                             std::shared_ptr<Gameplay::AudioModule::IAudioService> audioService) {
+                                std::shared_ptr<RackModule::ShelfPriceController> shelfPriceController,
+                                std::shared_ptr<Gameplay::AudioModule::IAudioService> audioService) {
     _customerActionController = std::move(customerActionController);
     _customerSpawnController = std::move(customerSpawnController);
     _customerShoppingController = std::move(customerShoppingController);
+    _shelfPriceController = std::move(shelfPriceController);
     _audioService = std::move(audioService);
 }
 

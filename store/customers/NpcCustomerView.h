@@ -39,6 +39,7 @@ public:
     void Construct(std::shared_ptr<CustomerActionController> customerActionController,
                    std::shared_ptr<CustomerSpawnController> customerSpawnController,
                    std::shared_ptr<CustomerShoppingController> customerShoppingController,
+                   std::shared_ptr<RackModule::ShelfPriceController> shelfPriceController,
                    std::shared_ptr<Gameplay::AudioModule::IAudioService> audioService);
 
     // Template wiring.
@@ -119,6 +120,7 @@ private:
     std::shared_ptr<CustomerActionController> _customerActionController;
     std::shared_ptr<CustomerSpawnController> _customerSpawnController;
     std::shared_ptr<CustomerShoppingController> _customerShoppingController;
+    std::shared_ptr<RackModule::ShelfPriceController> _shelfPriceController;
     std::shared_ptr<Gameplay::AudioModule::IAudioService> _audioService;
 };
 

@@ -28,11 +28,8 @@ public:
     using CustomerActionController = CustomerModule::CustomerActionController;
     using TutorialCanvas = TutorialModule::Scripts::TutorialCanvas;
     using TutorialController = TutorialModule::Scripts::TutorialController;
-    // Until the customer module binds its controller in the scene, the container
-    // builds the day without the customer flow (the four-service constructor below);
-    // the five-service constructor is the one to inject once it does.
-    using Inject = KorvelInjector::Ctor<std::shared_ptr<UserData>, std::shared_ptr<SignalTransceiver>, std::shared_ptr<TutorialCanvas>,
-                                        std::shared_ptr<TutorialController>>::Answers<KorvelInjector::IDisposable>;
+    using Inject = KorvelInjector::Ctor<std::shared_ptr<UserData>, std::shared_ptr<SignalTransceiver>, std::shared_ptr<CustomerActionController>,
+                                        std::shared_ptr<TutorialCanvas>, std::shared_ptr<TutorialController>>::Answers<KorvelInjector::IDisposable>;
 
     static constexpr std::int32_t OPERATING_SECONDS = 720;  // clock steps of a day
     static constexpr float CLOCK_STEP_SECONDS = 0.583f;

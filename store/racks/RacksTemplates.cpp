@@ -23,6 +23,7 @@
 #include "store/prices/ShelfPriceView.h"
 #include "store/racks/RackHighlightable.h"
 #include "store/racks/RackView.h"
+#include "store/customers/RackNpcTargetView.h"
 #include "store/shelves/ShelfView.h"
 
 namespace LumaroSimulator::Scripts::Runtime::RackModule {
@@ -154,9 +155,19 @@ void BuildRack(GameObject& root, int id) {
     rack->SetSafeAreaCollider(safeBox);
     rack->SetShelfViews(shelves);
 
+    // Where a customer stands to take products, facing the middle of the shelves.
+    GameObject* standPoint = GameObject::Create("CustomerStandPoint", &root);
+    standPoint->transform().SetLocalPosition({0, 0, -D / 2 - 0.6f});
+    GameObject* lookPoint = GameObject::Create("CustomerLookPoint", &root);
+    lookPoint->transform().SetLocalPosition({0, H / 2, 0});
+    auto* npcTarget = root.AddComponent<CustomerModule::RackNpcTargetView>();
+    npcTarget->SetRackView(rack);
+    npcTarget->SetTargetPoints(standPoint, lookPoint);
+
     auto* marker = root.AddComponent<KorvelInjector::InjectableBehaviour>();
     std::vector<engine::Component*> inject{rack};
     for (ShelfView* shelf : shelves) inject.push_back(shelf);
+    inject.push_back(npcTarget);
     marker->SetComponentsToInject(inject);
 }
 

@@ -237,4 +237,26 @@ private:
     LaunchOptions _lastOptions;
 };
 
+// A store ready to open: the new game's two racks, every shelf stocked and priced at
+// the market price, the given tutorials complete, and money in the wallet. Tests change
+// the returned JSON before launching with it (json.dump()).
+inline nlohmann::json PreparedStoreSave(const std::vector<int>& completedTutorials = {1, 2, 3}, int shelfCount = 8) {
+    auto rack = [&](int id, double x, double z, double yaw, std::vector<int> products) {
+        nlohmann::json shelves = nlohmann::json::array();
+        for (int product : products) shelves.push_back({{"ProductCount", shelfCount}, {"ProductId", product}});
+        return nlohmann::json{{"id", id},
+                              {"userTransformInfo", {{"position", {{"x", x}, {"y", 0.128}, {"z", z}}}, {"eulerAngles", {{"x", 0}, {"y", yaw}, {"z", 0}}}}},
+                              {"Shelves", shelves}};
+    };
+    nlohmann::json save;
+    save["wallet"] = {{"Money", 10000}, {"Energy", 100}};
+    save["userRackInfo"]["RegisteredRacks"] = {rack(23, 91.467, 41.928, 180, {1, 2, 4, 1}), rack(24, 94.165, 45.434, 90, {3, 5, 3, 5})};
+    save["userBoxInfo"]["RegisteredBoxes"] = nlohmann::json::array();
+    nlohmann::json prices = nlohmann::json::array();
+    for (auto [id, cents] : {std::pair{1, 260}, {2, 110}, {3, 220}, {4, 160}, {5, 200}}) prices.push_back({{"ProductId", id}, {"ProductPrice", {{"CentValue", cents}}}});
+    save["userProductPriceInfo"]["ProductPriceInfos"] = prices;
+    save["tutorialUserInfo"]["CompletedTutorials"] = completedTutorials;
+    return save;
+}
+
 }  // namespace storetest

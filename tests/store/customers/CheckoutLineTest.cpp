@@ -67,7 +67,7 @@ struct Line : ::testing::Test {
         auto* object = h.engine().Instantiate(std::string("NpcPrefabs/NpcCustomerView_0"));
         object->transform().SetPosition(at);
         auto* figure = object->GetComponent<NpcCustomerView>();
-        figure->Construct(actions, spawner, shopping, nullptr);
+        figure->Construct(actions, spawner, shopping, nullptr, nullptr);
         spawner->StoreTargetedCustomers.emplace_back(figure);
         h.RunFrame();  // started before it is sent anywhere
         return figure;
