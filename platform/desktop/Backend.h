@@ -23,6 +23,18 @@ struct BackendOptions {
     // No frame pacing and no vsync (tests, benchmarks).
     bool unpaced = false;
     bool audio = true;
+
+    // A hidden, unpaced and silent window stepped by a fixed time (tests, benchmarks).
+    static BackendOptions Offscreen(int width, int height, float fixedDelta = 1.0f / 60.0f) {
+        BackendOptions o;
+        o.width = width;
+        o.height = height;
+        o.hidden = true;
+        o.fixedDelta = fixedDelta;
+        o.unpaced = true;
+        o.audio = false;
+        return o;
+    }
 };
 
 struct FrameImage {

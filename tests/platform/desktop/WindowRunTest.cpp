@@ -78,14 +78,7 @@ protected:
 
 TEST_F(WindowEscape, EscapeClosesTheSettingsPanel) {
     Launch();
-    desktop::BackendOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.hidden = true;
-    o.fixedDelta = 1.0f / 60.0f;
-    o.unpaced = true;
-    o.audio = false;
-    desktop::Backend backend(engine(), o);
+    desktop::Backend backend(engine(), desktop::BackendOptions::Offscreen(640, 360));
     auto* settings = Find<KorvelGames::GameSettingsModule::Scripts::Runtime::UI::SettingsPanel>(true);
     ASSERT_NE(settings, nullptr);
     settings->TogglePanel(true);
