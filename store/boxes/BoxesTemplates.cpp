@@ -20,6 +20,7 @@
 #include "store/boxes/ProductShapes.h"
 #include "store/boxes/ProductView.h"
 #include "store/catalogue/CatalogueRules.h"
+#include "store/interaction/DefaultMeshHighlightable.h"
 
 namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
 
@@ -141,6 +142,9 @@ void BuildBox(GameObject& root, std::int32_t boxType) {
     auto* animator = root.AddComponent<engine::Animator>();
     animator->SetController(LidController());
     parts.animator = animator;
+
+    // Focused, the box is outlined in green.
+    root.AddComponent<HighlightModule::DefaultMeshHighlightable>();
 
     auto* view = root.AddComponent<OrderBoxView>();
     view->SetParts(std::move(parts));

@@ -28,10 +28,11 @@ const bool g_resetRegistered = [] {
 }();
 }  // namespace
 
-void OrderBoxView::Construct(std::shared_ptr<PlayerSelectionController> playerSelectionController,
+void OrderBoxView::Construct(std::shared_ptr<PlayerSelectionController> playerSelectionController, std::shared_ptr<RackController> rackController,
                              std::shared_ptr<ProductAssetProvider> productAssetProvider, std::shared_ptr<OrderBoxController> orderBoxController,
                              std::shared_ptr<IAudioService> audioService) {
     _playerSelectionController = std::move(playerSelectionController);
+    _rackController = std::move(rackController);
     _productAssetProvider = std::move(productAssetProvider);
     _orderBoxController = std::move(orderBoxController);
     _audioService = std::move(audioService);
@@ -174,7 +175,11 @@ bool OrderBoxView::IsFull() const { return static_cast<std::int32_t>(_productVie
 
 void OrderBoxView::ToggleBox() {
     if (_productInfo && _productInfo->orderType == OrderType::Furniture) {
-        // Unpacking into a rack needs the player's hand and the racks.
+        // The box waits, hidden, until its rack is placed (it goes), sold (it goes) or
+        // given up (it comes back to the hand).
+        gameObject()->SetActive(false);
+        if (_playerSelectionController) _playerSelectionController->RemoveGrippable();
+        if (_rackController) _rackController->CreateRackToPlace(_productInfo->id, this);
         return;
     }
     if (_animator) _animator->Play(_isOpen ? "Closing" : "Opening");

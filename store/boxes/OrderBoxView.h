@@ -19,6 +19,7 @@
 #include "store/player/IGrippable.h"
 #include "store/player/PlayerSelectionController.h"
 #include "store/player/ThrowCollisionChecker.h"
+#include "store/racks/RackController.h"
 
 namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule {
 
@@ -45,7 +46,10 @@ public:
 
     using PlayerSelectionController = PlayerModule::PlayerSelectionController;
 
-    void Construct(std::shared_ptr<PlayerSelectionController> playerSelectionController, std::shared_ptr<ProductAssetProvider> productAssetProvider, std::shared_ptr<OrderBoxController> orderBoxController,
+    using RackController = RackModule::RackController;
+
+    void Construct(std::shared_ptr<PlayerSelectionController> playerSelectionController, std::shared_ptr<RackController> rackController,
+                   std::shared_ptr<ProductAssetProvider> productAssetProvider, std::shared_ptr<OrderBoxController> orderBoxController,
                    std::shared_ptr<IAudioService> audioService);
 
     // Right after creation, before the box starts.
@@ -143,6 +147,7 @@ private:
     std::vector<engine::Vector3> _flapOpenEuler;
 
     std::shared_ptr<PlayerSelectionController> _playerSelectionController;
+    std::shared_ptr<RackController> _rackController;
     std::shared_ptr<ProductAssetProvider> _productAssetProvider;
     std::shared_ptr<OrderBoxController> _orderBoxController;
     std::shared_ptr<IAudioService> _audioService;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "store/boxes/OrderBoxView.h"
+#include "store/shelves/ShelfView.h"
 #include "store/tutorials/Tutorials.h"
 
 namespace LumaroSimulator::Scripts::Runtime::PlayerModule {
@@ -78,6 +79,8 @@ void PutProductAgainButton::PutToBoxAgain() {
     if (!_playerSelectionController || !_interactionController) return;
     auto* box = dynamic_cast<OrderBoxView*>(_playerSelectionController->Grippable());
     if (!box || box->IsFull()) return;
+    // The shelf decides whether a product moves (and an empty box takes its product).
+    if (auto* shelf = dynamic_cast<RackModule::ShelfView*>(_interactionController->CurrentInteractable())) shelf->PutProductToBoxAgain(box);
 }
 
 void PutProductAgainButton::OnDestroy() {
@@ -110,10 +113,11 @@ void ThrowBoxButton::OnDestroy() {
 
 void ToggleBoxButton::Construct(std::shared_ptr<PlayerSelectionController> playerSelectionController,
                                 std::shared_ptr<InteractionModule::InteractionController> interactionController,
-                                std::shared_ptr<TutorialModule::Scripts::TutorialController>) {
+                                std::shared_ptr<TutorialModule::Scripts::TutorialController> tutorialController) {
     Unsubscribe();
     _playerSelectionController = std::move(playerSelectionController);
     _interactionController = std::move(interactionController);
+    _tutorialController = std::move(tutorialController);
     SetHighlight(false);
     if (_interactionController) {
         _interactionController->OnInteractableFocusedOnUpdate.Subscribe(this, &ToggleBoxButton::OnFocusUpdate);
@@ -121,9 +125,22 @@ void ToggleBoxButton::Construct(std::shared_ptr<PlayerSelectionController> playe
     }
 }
 
-void ToggleBoxButton::OnFocusUpdate(InteractionModule::IInteractable*) {}
+void ToggleBoxButton::OnFocusUpdate(InteractionModule::IInteractable* interactable) {
+    auto* shelf = dynamic_cast<RackModule::ShelfView*>(interactable);
+    if (!shelf) {
+        SetHighlight(false);
+        return;
+    }
+    const RackModule::ShelfStatus status = shelf->GetShelfStatus();
+    if (status == _shelfStatus) return;
+    _shelfStatus = status;
+    SetHighlight(status == RackModule::ShelfStatus::CloseBox);
+}
 
-void ToggleBoxButton::OnFocusLost(InteractionModule::IInteractable*) { SetHighlight(false); }
+void ToggleBoxButton::OnFocusLost(InteractionModule::IInteractable*) {
+    SetHighlight(false);
+    _shelfStatus = RackModule::ShelfStatus::EverythingOkay;
+}
 
 void ToggleBoxButton::SetHighlight(bool value) {
     if (auto* outline = _outline.Get()) outline->SetActive(value);

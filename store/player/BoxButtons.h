@@ -9,6 +9,7 @@
 #include "store/placement/PlacementController.h"
 #include "store/player/PlayerSelectionController.h"
 #include "store/player/ThrowRestrictionSignal.h"
+#include "store/shelves/ShelfStatus.h"
 #include "store/tutorials/TutorialCompletedSignal.h"
 #include "store/tutorials/TutorialController.h"
 
@@ -76,8 +77,9 @@ private:
     std::shared_ptr<ObserverModule::SignalTransceiver> _signalTransceiver;
 };
 
-// Opens or closes the held box (unpacks a furniture box). Its outline is hidden when
-// the focus is lost.
+// Opens or closes the held box (unpacks a furniture box). Its outline shows when the
+// focused shelf turns to asking for the box to be opened; it hides when the focus
+// moves off shelves or is lost.
 class ToggleBoxButton : public engine::Component, public KorvelInjector::InjectAttribute<ToggleBoxButton> {
 public:
     void Construct(std::shared_ptr<PlayerSelectionController> playerSelectionController,
@@ -97,6 +99,8 @@ private:
     engine::Handle<engine::GameObject> _outline;
     std::shared_ptr<PlayerSelectionController> _playerSelectionController;
     std::shared_ptr<InteractionModule::InteractionController> _interactionController;
+    std::shared_ptr<TutorialModule::Scripts::TutorialController> _tutorialController;
+    RackModule::ShelfStatus _shelfStatus = RackModule::ShelfStatus::EverythingOkay;
 };
 
 // The four held-box buttons follow the hand: shown when an order box is gripped,

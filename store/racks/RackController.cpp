@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "store/boxes/OrderBoxView.h"
 #include "store/catalogue/ShopData.h"
 #include "store/placement/PlacementController.h"
 #include "store/racks/RackConfig.h"
@@ -68,7 +69,9 @@ RackView* RackController::CreateRack(int id) {
 void RackController::CreateRackToPlace(int id, OrderBoxView* box) {
     RackView* rack = CreateRack(id);
     if (!rack) {
+        // The box must not stay hidden with nothing to place: it goes back to the hand.
         engine::Log::Warning("RackController: no rack template for id " + std::to_string(id));
+        if (box) box->OnRackCanceled();
         return;
     }
     rack->SetBox(box);

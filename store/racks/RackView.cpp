@@ -47,10 +47,15 @@ void RackView::Initialize(const UserRackInfo::RackInfo& info) {
     _hasInitialRack = true;
 }
 
-void RackView::Start() {
+// The masks are set as soon as the rack exists: a rack unpacked from a box is placed
+// in the frame it is made, before it starts.
+void RackView::Awake() {
     _layerMask = engine::LayerMask::GetMask("GroundInStore");
     _safeAreaMask = engine::LayerMask::GetMask("GroundInStore", "OrderBox");
     _ignoredLayerMask = engine::LayerMask::GetMask("ProductView");
+}
+
+void RackView::Start() {
     if (_shelfViews.empty()) _shelfViews = gameObject()->GetComponentsInChildren<ShelfView>(true);
     if (!_hasInitialRack) return;
     _initialRackInfo.userTransformInfo.UpdateTransform(transform());

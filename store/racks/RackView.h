@@ -66,6 +66,7 @@ public:
 
     // A rack restored from the save; called right after creation, before it starts.
     void Initialize(const UserRackInfo::RackInfo& info);
+    void Awake() override;
     void Start() override;
 
     // ISellablePlaceable / IPlaceable

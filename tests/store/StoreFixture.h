@@ -26,6 +26,7 @@
 #include "platform/sdk/Simulation.h"
 #include "store/boot/SplashCanvas.h"
 #include "store/boot/StoreScene.h"
+#include "store/player/PlayerMovementController.h"
 
 namespace storetest {
 
@@ -83,6 +84,18 @@ protected:
         LaunchOptions o;
         o.saveJson = saveJson;
         return Launch(o);
+    }
+
+    // The save with the nine tutorials done (an empty text is a new game's save), for
+    // tests of the store itself: the welcome would otherwise cover the screen and the
+    // early tutorials hold back the bin, the price tags and the shop.
+    // With lastDone below 9, only the tutorials 1 to lastDone are done.
+    static std::string AfterTheTutorials(const std::string& saveJson = "", int lastDone = 9) {
+        nlohmann::json save = saveJson.empty() ? nlohmann::json::object() : nlohmann::json::parse(saveJson);
+        nlohmann::json done = nlohmann::json::array();
+        for (int id = 1; id <= lastDone; ++id) done.push_back(id);
+        save["tutorialUserInfo"]["CompletedTutorials"] = done;
+        return save.dump();
     }
 
     // Quits in the engine's order (focus lost writes the save), then starts again from
@@ -159,6 +172,21 @@ protected:
         auto* camera = engine::Camera::main();
         if (!camera) return {};
         return {camera->pixelWidth() / 2.0f, camera->pixelHeight() / 2.0f};
+    }
+
+    // ---- the player ----
+    // Stands the player `distance` m from `point`, on the side of `from`, and turns the
+    // view to it (the forced look takes about half a second).
+    void StandAndLookAt(const engine::Vector3& point, const engine::Vector3& from, float distance = 1.6f) {
+        auto* movement = Find<LumaroSimulator::Scripts::Runtime::PlayerModule::PlayerMovementController>();
+        ASSERT_NE(movement, nullptr);
+        engine::Vector3 away = from - point;
+        away.y = 0;
+        away = engine::math::Normalized(away) * distance;
+        movement->gameObject()->transform().SetPosition(engine::Vector3(point.x + away.x, 1.05f, point.z + away.z));
+        RunFrames(2);
+        movement->ForceLook(point, 0);
+        RunSeconds(0.7);
     }
 
     // ---- input ----

@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(WindowEscape, EscapeClosesTheSettingsPanel) {
-    Launch();
+    Launch(AfterTheTutorials());
     desktop::Backend backend(engine(), desktop::BackendOptions::Offscreen(640, 360));
     auto* settings = Find<KorvelGames::GameSettingsModule::Scripts::Runtime::UI::SettingsPanel>(true);
     ASSERT_NE(settings, nullptr);

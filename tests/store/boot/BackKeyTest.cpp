@@ -27,7 +27,7 @@ protected:
 // Escape closes the open panels from the top down, each as its own close button would,
 // and does nothing once none is open.
 TEST_F(BackKeyTest, EscapeClosesTheTopPanelLikeItsCloseButton) {
-    Launch(R"({"tutorialUserInfo": {"CompletedTutorials": [1, 2, 3, 4, 5, 6, 7, 8, 9]}})");
+    Launch(AfterTheTutorials());
     auto* settings = Find<SettingsPanel>(true);
     auto* shop = Find<ShopUIPanel>(true);
     ASSERT_NE(settings, nullptr);

@@ -63,7 +63,7 @@ protected:
         assets = std::make_shared<ProductAssetProvider>(catalogue, nullptr);
         // Stands in for the scene context: boxes made from templates are injected when created.
         KorvelInjector::InjectableBehaviour::OnInjectableBehaviourSpawned.Subscribe([this](KorvelInjector::InjectableBehaviour* marker) {
-            if (auto* box = marker->GetComponent<OrderBoxView>()) box->Construct(nullptr, assets, controller, nullptr);
+            if (auto* box = marker->GetComponent<OrderBoxView>()) box->Construct(nullptr, nullptr, assets, controller, nullptr);
         });
     }
     void TearDown() override { engine::Log::SetEcho(true); }

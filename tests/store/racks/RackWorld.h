@@ -101,7 +101,7 @@ protected:
                 if (auto* shelf = dynamic_cast<ShelfView*>(c)) shelf->Construct(hand_, assets, prices, nullptr);
                 if (auto* tag = dynamic_cast<ShelfPriceView*>(c)) tag->Construct(nullptr, assets, hand_, tutorials, nullptr);
             }
-            if (auto* box = marker->GetComponent<OrderBoxView>()) box->Construct(hand_, assets, boxes, nullptr);
+            if (auto* box = marker->GetComponent<OrderBoxView>()) box->Construct(hand_, racks, assets, boxes, nullptr);
         });
     }
     void TearDown() override { engine::Log::SetEcho(true); }
