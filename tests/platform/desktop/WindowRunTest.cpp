@@ -32,6 +32,8 @@ TEST(WindowRun, FullScreenFillsTheScreenAndSecondsAreGameTime) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "preferences.json") << "{\"PrivacyPolicy\": 1}";
+    // Past the tutorials, so the welcome does not cover the store.
+    std::ofstream(dir / "data" / "UserData") << R"({"tutorialUserInfo": {"CompletedTutorials": [1, 2, 3, 4, 5, 6, 7, 8, 9]}})";
     fs::path shot = dir / "full.png";
     std::string cmd = std::string(LUMARO_EXE) + " --fullscreen --seconds 8 --data-dir '" + (dir / "data").string() + "' --screenshot '" +
                       shot.string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
