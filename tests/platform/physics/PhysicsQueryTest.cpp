@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Headless.h"
@@ -103,6 +104,64 @@ TEST_F(PhysicsQueryTest, DisabledInactiveAndMovedCollidersAreSeenAtOnce) {
     GameObject::Destroy(box->gameObject());
     app.RunFrame();
     EXPECT_FALSE(Physics::Raycast(Ray({3, 0, 0}, {0, 0, 1}), hit));
+}
+
+// A collider deep in a hierarchy: whatever changes its world box (any ancestor
+// moving, turning or scaling, a new parent, a change while it was disabled) is
+// seen by the next frame's rays, and the old place is empty unless the box still covers it.
+TEST_F(PhysicsQueryTest, CollidersFollowEveryChangeAboveThemAndWhileDisabled) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* top, GameObject* mid, BoxCollider* box, GameObject* other)> change;
+        float x, y;      // a ray from (x, y, 0) along +z now finds the box
+        float distance;  // at this distance
+        bool oldSpotEmpty;
+    } cases[] = {
+        {"top moved", [](GameObject* top, GameObject*, BoxCollider*, GameObject*) { top->transform().SetPosition({4, 0, 0}); }, 4, 2, 4.5f, true},
+        {"mid moved", [](GameObject*, GameObject* mid, BoxCollider*, GameObject*) { mid->transform().SetLocalPosition({0, 3, 0}); }, 0, 5, 4.5f, true},
+        {"top turned",
+         [](GameObject* top, GameObject*, BoxCollider*, GameObject*) { top->transform().SetRotation(math::FromEuler({0, 0, 90})); },
+         -2, 0, 4.5f, true},
+        {"mid scaled", [](GameObject*, GameObject* mid, BoxCollider*, GameObject*) { mid->transform().SetLocalScale({1, 1, 2}); }, 0, 2, 9.0f, false},
+        {"reparented",
+         [](GameObject*, GameObject*, BoxCollider* box, GameObject* other) { box->gameObject()->SetParent(other, false); },
+         -5, 2, 4.5f, true},
+        {"moved while disabled",
+         [](GameObject* top, GameObject*, BoxCollider* box, GameObject*) {
+             box->SetEnabled(false);
+             Engine::Current().Service<PhysicsWorld>().SyncTransforms();
+             top->transform().SetPosition({0, -4, 0});
+             box->SetEnabled(true);
+         },
+         0, -2, 4.5f, true},
+        {"resized while inactive",
+         [](GameObject*, GameObject* mid, BoxCollider* box, GameObject*) {
+             mid->SetActive(false);
+             box->SetSize({6, 1, 1});
+             mid->SetActive(true);
+         },
+         2.8f, 2, 4.5f, false},
+    };
+    for (auto& c : cases) {
+        auto* top = GameObject::Create("top");
+        auto* mid = GameObject::Create("mid", top);
+        auto* other = GameObject::Create("other");
+        other->transform().SetPosition({-5, 0, 0});
+        auto* box = Box("box", {0, 0, 0}, {1, 1, 1}, "Default", mid);
+        box->transform().SetLocalPosition({0, 2, 5});
+        app.RunFrame();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray({0, 2, 0}, {0, 0, 1}), hit)) << c.what;
+        c.change(top, mid, box, other);
+        app.RunFrame();
+        ASSERT_TRUE(Physics::Raycast(Ray({c.x, c.y, 0}, {0, 0, 1}), hit)) << c.what;
+        EXPECT_EQ(hit.collider, box) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        EXPECT_EQ(Physics::Raycast(Ray({0, 2, 0}, {0, 0, 1}), hit), !c.oldSpotEmpty) << c.what;
+        GameObject::Destroy(top);
+        GameObject::Destroy(other);
+        app.RunFrame();
+    }
 }
 
 // Rays keep finding the nearest of many colliders while some of them keep moving
