@@ -85,6 +85,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     bool topologyDirty = true;
     bool anyShapeDirty = true;
+    int leavesAtRebuild = 0;
     unsigned long lastChangeCount = ULONG_MAX;
     std::set<std::pair<const void*, const void*>> contacts;
     // Ray queries walk their own tree over the query objects' broadphase boxes:
@@ -473,7 +474,18 @@ void PhysicsWorld::SyncTransforms() {
     for (auto& e : im.colliders) im.SyncCollider(*e);
     if (im.topologyDirty) {
         im.SyncTopology();
-        im.queryBroadphase.optimize();  // keeps the ray and overlap tree balanced after adds
+        // Keeps the overlap tree balanced: rebuilt after many adds (a scene's load),
+        // only nudged for the few joins and leaves of play, where a rebuild of
+        // thousands of leaves would cost milliseconds each time.
+        const int leaves = im.queryBroadphase.m_sets[0].m_leaves + im.queryBroadphase.m_sets[1].m_leaves;
+        if (leaves > im.leavesAtRebuild + im.leavesAtRebuild / 4 + 16) {
+            im.queryBroadphase.optimize();
+            im.leavesAtRebuild = leaves;
+        } else {
+            im.queryBroadphase.m_sets[0].optimizeIncremental(32);
+            im.queryBroadphase.m_sets[1].optimizeIncremental(32);
+            im.leavesAtRebuild = std::min(im.leavesAtRebuild, leaves);
+        }
     }
     for (auto& b : im.bodies) {
         if (b->rebuild)
