@@ -92,4 +92,39 @@ TEST(HeadlessRunTest, TheLogTellsOfThisRunOnly) {
     std::filesystem::remove_all(dir);
 }
 
+// A headless run on a store that is open for the day reports the day's figures at quit,
+// with the customers who came in and still carry products.
+TEST(HeadlessRunTest, AnOpenStoreDayIsReportedWithItsFiguresAndTheCustomersInside) {
+    engine::Log::SetEcho(false);
+    const std::string dir = (std::filesystem::temp_directory_path() / ("lumaro-run-day-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/preferences.json") << R"({"PrivacyPolicy": 1})";
+    std::ofstream(dir + "/UserData") << R"({"wallet": {"Money": 5000, "Energy": 100},
+        "userRackInfo": {"RegisteredRacks": [{"id": 23, "userTransformInfo": {"position": {"x": 91.467, "y": 0.128, "z": 41.928},
+            "eulerAngles": {"x": 0, "y": 180, "z": 0}}, "Shelves": [{"ProductCount": 10, "ProductId": 1}, {"ProductCount": 10, "ProductId": 2},
+            {"ProductCount": 10, "ProductId": 4}, {"ProductCount": 10, "ProductId": 1}]}]},
+        "userBoxInfo": {"RegisteredBoxes": []},
+        "tutorialUserInfo": {"CompletedTutorials": [1, 2, 3, 4, 5, 6, 7, 8, 9]},
+        "userDayInfo": {"Day": 2, "ElapsedTimeAfterStoreOpened": 10, "CustomerCount": 3, "SupplyCosts": -300, "TotalCost": -500,
+            "Income": 1234, "IsStoreOpen": true}})";
+    app::Options o;
+    o.headless = true;
+    o.seconds = 90.0;
+    o.dataDir = dir;
+    engine::LogCapture log;
+    EXPECT_EQ(app::Run(o), 0);
+    std::string day;
+    for (const auto& line : log.Lines())
+        if (line.text.rfind("lumaro: day 2 so far: ", 0) == 0) day = line.text;
+    EXPECT_NE(day.find("3 customers served, income 12.34, costs -5.00 (supplies -3.00), profit 7.34; store open"), std::string::npos) << day;
+    const auto inside = day.find(" customers in the store with products");
+    ASSERT_NE(inside, std::string::npos) << day;
+    const int carrying = std::stoi(day.substr(day.rfind("; ", inside) + 2));
+    EXPECT_GT(carrying, 0) << day;
+    EXPECT_LE(carrying, 4) << day;
+    engine::Log::SetEcho(true);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
