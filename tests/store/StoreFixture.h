@@ -101,6 +101,18 @@ protected:
         return Launch(o);
     }
 
+    // The save with the nine tutorials done (an empty text is a new game's save), for
+    // tests of the store itself: the welcome would otherwise cover the screen and the
+    // early tutorials hold back the bin, the price tags and the shop.
+    // With lastDone below 9, only the tutorials 1 to lastDone are done.
+    static std::string AfterTheTutorials(const std::string& saveJson = "", int lastDone = 9) {
+        nlohmann::json save = saveJson.empty() ? nlohmann::json::object() : nlohmann::json::parse(saveJson);
+        nlohmann::json done = nlohmann::json::array();
+        for (int id = 1; id <= lastDone; ++id) done.push_back(id);
+        save["tutorialUserInfo"]["CompletedTutorials"] = done;
+        return save.dump();
+    }
+
     // Quits in the engine's order (focus lost writes the save), then starts again from
     // the same folder with the same options but the save left as the game wrote it.
     engine::Headless& Relaunch() {

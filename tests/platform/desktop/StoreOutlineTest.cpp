@@ -43,7 +43,7 @@ protected:
 }  // namespace
 
 TEST_F(StoreOutline, FocusedBinIsOutlined) {
-    Launch();
+    Launch(AfterTheTutorials());
     desktop::BackendOptions o;
     o.width = 640;
     o.height = 360;
@@ -53,9 +53,7 @@ TEST_F(StoreOutline, FocusedBinIsOutlined) {
     o.audio = false;
     desktop::Backend backend(engine(), o);
 
-    // A box in hand makes the bin usable (once the place-product tutorial is done).
-    Resolve<LumaroSimulator::TutorialModule::Scripts::TutorialController>()->CompleteTutorial(
-        LumaroSimulator::TutorialModule::Scripts::Tutorials::PLACE_PRODUCT_TUTORIAL);
+    // A box in hand makes the bin usable (the place-product tutorial is done).
     if (!Find<OrderDeliveryModule::OrderBoxView>()) Resolve<OrderDeliveryModule::OrderBoxController>()->InitializeBoxes();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(backend.RunFrame());
     auto* box = Find<OrderDeliveryModule::OrderBoxView>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "store/player/ShopButton.h"
 
 #include <nlohmann/json.hpp>
@@ -42,6 +44,8 @@ protected:
         engine::Log::SetEcho(false);
         engine::Screen::Current().SetSize(1280, 720);
         PyxMonetization::Scripts::Runtime::ConsentSettings::AcceptPolicy();
+        // Past the tutorials, so the welcome does not cover the gear.
+        std::ofstream(app.dataDir() + "/UserData") << R"({"tutorialUserInfo": {"CompletedTutorials": [1, 2, 3, 4, 5, 6, 7, 8, 9]}})";
         StoreScene::LoadStoreScene(app.engine());
         auto* splash = app.engine().FindFirst<SplashModule::SplashCanvas>(true);
         ASSERT_NE(splash, nullptr);

@@ -94,7 +94,7 @@ TEST_F(EconomyHud, TheFifthCustomerOpensTheLevelUpPanelUntilThePlayerMovesOn) {
 }
 
 TEST_F(EconomyHud, TappingACounterOpensTheShop) {
-    Launch();
+    Launch(AfterTheTutorials());
     for (const char* counter : {"MoneyCurrencyView", "EnergyCurrencyView"}) {
         SCOPED_TRACE(counter);
         auto* shop = Find<LumaroSimulator::ShopModule::Scripts::Runtime::ShopUIPanel>(true);

@@ -120,7 +120,7 @@ TEST_F(EconomyWindow, TheLicenceSectionShowsItsCards) {
 }
 
 TEST_F(EconomyWindow, TheShopOpensOnItsLicenceSection) {
-    Launch(R"({"ShopLevel": 2, "XP": 60, "wallet": {"Money": 4000, "Energy": 100}})");
+    Launch(AfterTheTutorials(R"({"ShopLevel": 2, "XP": 60, "wallet": {"Money": 4000, "Energy": 100}})"));
     REQUIRE_WINDOW();
     const desktop::FrameImage before = Capture("store-before-shop");
     auto* shop = Find<LumaroSimulator::ShopModule::Scripts::Runtime::ShopUIPanel>(true);

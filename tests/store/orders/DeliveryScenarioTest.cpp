@@ -25,7 +25,7 @@ protected:
                      {"orderData", {{"TotalOrderCount", queue.size()}, {"OrderQueue", queue}}},
                      {"userBoxInfo", {{"RegisteredBoxes", json::array()}}}};
         LaunchOptions o;
-        o.saveJson = save.dump();
+        o.saveJson = AfterTheTutorials(save.dump());
         o.simScenario = simScenario;
         Launch(o);
         orders = Resolve<OrderDeliveryController>();

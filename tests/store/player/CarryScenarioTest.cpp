@@ -26,7 +26,7 @@ class Carry : public storetest::StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        Launch();
+        Launch(AfterTheTutorials("", tutorialsDone));
         if (!Find<OrderBoxView>()) Resolve<OrderDeliveryModule::OrderBoxController>()->InitializeBoxes();
         RunFrames(30);
         box = Find<OrderBoxView>();
@@ -56,11 +56,18 @@ protected:
     PlayerModule::PlayerMovementController* movement = nullptr;
     PlayerModule::PlayerSelectionController* hand = nullptr;
     std::shared_ptr<InteractionModule::InteractionController> interaction;
+    int tutorialsDone = 9;
 };
 
 }  // namespace
 
-TEST_F(Carry, PickUpWithTheUseButtonThenThrowIt) {
+// Up to the place-product tutorial: the set-price tutorial is still to come.
+class CarryBeforePrices : public Carry {
+public:
+    CarryBeforePrices() { tutorialsDone = 2; }
+};
+
+TEST_F(CarryBeforePrices, PickUpWithTheUseButtonThenThrowIt) {
     LookAt(box->transform().position(), Vector3(95, 0, 50));
     ASSERT_EQ(interaction->CurrentInteractable(), box);
     TapUi("InteractionButton");

@@ -25,7 +25,7 @@ class Movement : public storetest::StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        Launch();
+        Launch(AfterTheTutorials());
         engine().Service<engine::Controls>().SetPointerOverUiQuery([this](Vector2 p) {
             return !engine().Service<engine::ui::EventSystem>().RaycastAll(p).empty();
         });
