@@ -52,6 +52,7 @@ protected:
         std::uint64_t seed = 1;
         bool passSplash = true;     // step until the splash has finished
         std::string simScenario;    // JSON of the simulated networks' scenario; empty: defaults
+        float fixedDelta = 1.0f / 60.0f;  // game seconds a frame; longer frames run long scenarios faster
     };
 
     void SetUp() override {
@@ -80,6 +81,7 @@ protected:
         engine::Headless::Options o;
         o.dataDir = dataDir;
         o.seed = options.seed;
+        o.fixedDelta = options.fixedDelta;
         _app = std::make_unique<engine::Headless>(o);
         {
             std::vector<std::string> args;
