@@ -19,6 +19,7 @@ namespace {
 
 constexpr float FAR_DISTANCE = 10000.0f;      // stands in for an infinite query distance
 constexpr float MIN_HALF_EXTENT = 1e-5f;       // zero-thickness boxes become 0.02 mm thick
+constexpr int QUERY_TREE_PASSES = 64;         // incremental passes over the overlap tree after objects join or leave
 constexpr float OVERLAP_DEPTH = 1e-4f;         // deeper than this counts as an overlap
 constexpr float CONTACT_BEGIN_DISTANCE = 1e-3f;
 constexpr int MAX_STEPS_PER_FRAME = 8;
@@ -85,7 +86,6 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     bool topologyDirty = true;
     bool anyShapeDirty = true;
-    int leavesAtRebuild = 0;
     unsigned long lastChangeCount = ULONG_MAX;
     std::set<std::pair<const void*, const void*>> contacts;
     // Ray queries walk their own tree over the query objects' broadphase boxes:
@@ -211,9 +211,10 @@ struct PhysicsWorld::Impl {
 
     BodyEntry* OwnerBody(Collider* c) {
         if (dynamic_cast<CharacterController*>(c)) return nullptr;
+        // Walks the components in place: this runs for every collider whenever one joins.
         for (GameObject* o = c->gameObject(); o; o = o->parent())
-            for (auto* rb : o->GetComponents<Rigidbody>())
-                if (rb->_entry) return rb->_entry;
+            for (const auto& component : o->components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->_entry) return rb->_entry;
         return nullptr;
     }
 
@@ -474,18 +475,10 @@ void PhysicsWorld::SyncTransforms() {
     for (auto& e : im.colliders) im.SyncCollider(*e);
     if (im.topologyDirty) {
         im.SyncTopology();
-        // Keeps the overlap tree balanced: rebuilt after many adds (a scene's load),
-        // only nudged for the few joins and leaves of play, where a rebuild of
-        // thousands of leaves would cost milliseconds each time.
-        const int leaves = im.queryBroadphase.m_sets[0].m_leaves + im.queryBroadphase.m_sets[1].m_leaves;
-        if (leaves > im.leavesAtRebuild + im.leavesAtRebuild / 4 + 16) {
-            im.queryBroadphase.optimize();
-            im.leavesAtRebuild = leaves;
-        } else {
-            im.queryBroadphase.m_sets[0].optimizeIncremental(32);
-            im.queryBroadphase.m_sets[1].optimizeIncremental(32);
-            im.leavesAtRebuild = std::min(im.leavesAtRebuild, leaves);
-        }
+        // A few incremental passes keep the overlap tree in shape after adds; a full
+        // top-down rebuild takes tens of milliseconds once a store holds thousands of
+        // products, and rays walk their own tree.
+        im.queryBroadphase.m_sets[0].optimizeIncremental(QUERY_TREE_PASSES);
     }
     for (auto& b : im.bodies) {
         if (b->rebuild)
