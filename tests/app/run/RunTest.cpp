@@ -10,14 +10,20 @@
 
 namespace {
 
+// An empty data folder of this test process, with the privacy policy accepted.
+std::string FreshDataDir(const std::string& name) {
+    const std::string dir = (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/preferences.json") << R"({"PrivacyPolicy": 1})";
+    return dir;
+}
+
 // A quit whose save fails loses the player's progress: the run says so plainly and
 // exits with status 1 instead of reporting a save that did not happen.
 TEST(HeadlessRunTest, AFinalSaveThatFailsIsSaidPlainlyAndTheExitStatusIsOne) {
     engine::Log::SetEcho(false);
-    const std::string dir = (std::filesystem::temp_directory_path() / ("lumaro-run-test-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/preferences.json") << R"({"PrivacyPolicy": 1})";
+    const std::string dir = FreshDataDir("lumaro-run-test");
     app::Options o;
     o.headless = true;
     o.frames = 30;
@@ -47,10 +53,7 @@ TEST(HeadlessRunTest, AFinalSaveThatFailsIsSaidPlainlyAndTheExitStatusIsOne) {
 // privacy policy, does not say that play did not begin.
 TEST(HeadlessRunTest, TheLogTellsOfThisRunOnly) {
     engine::Log::SetEcho(false);
-    const std::string dir = (std::filesystem::temp_directory_path() / ("lumaro-run-log-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/preferences.json") << R"({"PrivacyPolicy": 1})";
+    const std::string dir = FreshDataDir("lumaro-run-log");
     app::Options o;
     o.headless = true;
     o.frames = 90;
@@ -96,10 +99,7 @@ TEST(HeadlessRunTest, TheLogTellsOfThisRunOnly) {
 // with the customers who came in and still carry products.
 TEST(HeadlessRunTest, AnOpenStoreDayIsReportedWithItsFiguresAndTheCustomersInside) {
     engine::Log::SetEcho(false);
-    const std::string dir = (std::filesystem::temp_directory_path() / ("lumaro-run-day-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/preferences.json") << R"({"PrivacyPolicy": 1})";
+    const std::string dir = FreshDataDir("lumaro-run-day");
     std::ofstream(dir + "/UserData") << R"({"wallet": {"Money": 5000, "Energy": 100},
         "userRackInfo": {"RegisteredRacks": [{"id": 23, "userTransformInfo": {"position": {"x": 91.467, "y": 0.128, "z": 41.928},
             "eulerAngles": {"x": 0, "y": 180, "z": 0}}, "Shelves": [{"ProductCount": 10, "ProductId": 1}, {"ProductCount": 10, "ProductId": 2},
