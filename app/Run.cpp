@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -47,9 +48,10 @@ void LoadFirstScene(engine::Engine& eng, const Options& o) {
 int RunHeadless(const Options& o) {
     engine::Engine eng(ConfigFor(o));
     SetUpSdkLayer(eng, o);
-    double seconds = o.seconds.value_or(10.0);
+    // Whichever of --frames and --seconds ends first, as in the window.
     const float dt = eng.fixedDeltaTime();
-    long frames = o.frames ? *o.frames : static_cast<long>(seconds / dt + 0.5);
+    const long forSeconds = static_cast<long>(o.seconds.value_or(10.0) / dt + 0.5);
+    long frames = o.frames ? (o.seconds ? std::min(*o.frames, forSeconds) : *o.frames) : forSeconds;
 
     engine::Log::Info("lumaro: headless run, " + std::to_string(frames) + " frames, data in " + o.dataDir);
     LoadFirstScene(eng, o);
@@ -81,29 +83,26 @@ int RunDesktop(const Options& o) {
     RunReport report(eng);
     report.SceneLoaded();
 
+    // --seconds counts game time, as headless: the engine's clock, which lands on S.
+    const bool shot = !o.screenshot.empty();
+    if (o.seconds) backend.SetEndTime(*o.seconds, shot);
     long frames = 0;
-    bool captured = false;
-    auto finished = [&] {
-        if (o.frames && frames >= *o.frames) return true;
-        return o.seconds && eng.unscaledTime() >= *o.seconds;
-    };
+    auto finished = [&] { return (o.frames && frames >= *o.frames) || backend.endReached(); };
     while (!eng.QuitRequested() && !finished()) {
         // The last frame is the one kept for the screenshot.
-        bool last = (o.frames && frames + 1 >= *o.frames) || (o.seconds && eng.unscaledTime() + 1e-9 >= *o.seconds);
-        if (last && !o.screenshot.empty()) backend.CaptureNextFrame();
+        if (shot && o.frames && frames + 1 >= *o.frames) backend.CaptureNextFrame();
         if (!backend.RunFrame()) break;
         report.Frame();
         ++frames;
-        if (last && !o.screenshot.empty()) {
-            captured = backend.SavePng(o.screenshot);
-            if (captured) engine::Log::Info("lumaro: screenshot written to " + o.screenshot);
-        }
-        if (last) break;
     }
-    if (!o.screenshot.empty() && !captured && !backend.windowClosed()) {
-        backend.CaptureNextFrame();
-        backend.RunFrame();
+    bool captured = false;
+    if (shot && !backend.windowClosed()) {
+        if (!backend.hasCapture()) {  // --frames 0 or --seconds 0 with no frame run yet
+            backend.CaptureNextFrame();
+            backend.RunFrame();
+        }
         captured = backend.SavePng(o.screenshot);
+        if (captured) engine::Log::Info("lumaro: screenshot written to " + o.screenshot);
     }
     eng.Quit();
     LogQuit(eng);
@@ -116,6 +115,10 @@ int Run(const Options& o) {
         try {
             return RunDesktop(o);
         } catch (const std::exception& e) {
+            if (!o.screenshot.empty()) {
+                engine::Log::Error(std::string("lumaro: no window (") + e.what() + "), so no screenshot");
+                return 1;
+            }
             engine::Log::Error(std::string("lumaro: no window (") + e.what() + "), running headless");
         }
     } else if (!o.screenshot.empty()) {

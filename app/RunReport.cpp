@@ -1,15 +1,11 @@
 #include "app/RunReport.h"
 
-#include <fstream>
-#include <map>
-
-#include <nlohmann/json.hpp>
-
 #include "framework/injection/Context.h"
 #include "framework/persistence/OfflineDatabaseService.h"
 #include "framework/persistence/SaveOutcome.h"
 #include "framework/signals/SignalTransceiver.h"
 #include "monetization/kit/PyxPlayerPreferences.h"
+#include "platform/sdk/Simulation.h"
 #include "store/boot/SplashFinishedSignal.h"
 #include "store/economy/FloatingValue.h"
 
@@ -50,10 +46,11 @@ void RunReport::SceneLoaded() {
                        std::to_string(_engine.AllObjects(true).size()) + " objects";
     auto* project = FindContext(_engine, KorvelInjector::ContextType::Project);
     auto* sceneContext = FindContext(_engine, KorvelInjector::ContextType::Scene);
+    _store = project != nullptr;  // the engine demo has no containers, no policy and no play to begin
     if (project) line += ", " + std::to_string(project->KorvelContainer()->SingleSpawnedInfos().size()) + " project services";
     if (sceneContext) line += ", " + std::to_string(sceneContext->KorvelContainer()->SingleSpawnedInfos().size()) + " scene services";
     engine::Log::Info(line);
-    if (PyxMonetization::Scripts::Runtime::ConsentSettings::PolicyAccepted()) {
+    if (_store && PyxMonetization::Scripts::Runtime::ConsentSettings::PolicyAccepted()) {
         _policyAcceptedReported = true;
         engine::Log::Info("lumaro: the privacy policy was accepted on an earlier launch");
     }
@@ -73,6 +70,7 @@ void RunReport::SceneLoaded() {
 
 void RunReport::Frame() {
     using PyxMonetization::Scripts::Runtime::ConsentSettings;
+    if (!_store) return;
     if (!_policyShownReported && _engine.FindObject("AcceptButton")) {
         _policyShownReported = true;
         engine::Log::Info("lumaro: the privacy policy is shown; the splash waits until it is accepted "
@@ -115,21 +113,17 @@ void RunReport::Finished() {
     else if (size >= 0)
         engine::Log::Info("lumaro: saved game " + save + " (" + std::to_string(size) + " bytes)");
 
-    std::ifstream in(engine::Storage::Combine(_engine.Config().dataDir, "sdk-events.jsonl"));
-    std::map<std::string, int> bySdk;
-    int lines = 0;
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_discarded()) continue;
-        ++lines;
-        if (j.contains("sdk") && j["sdk"].is_string()) ++bySdk[j["sdk"].get<std::string>()];
-    }
-    if (lines > 0) {
+    if (const auto* sim = _engine.FindService<sdk::Simulation>()) {
+        long long events = 0;
         std::string summary;
-        for (auto& [name, n] : bySdk) summary += (summary.empty() ? "" : ", ") + name + " " + std::to_string(n);
-        engine::Log::Info("lumaro: sdk-events.jsonl holds " + std::to_string(lines) + " network events (" + summary + ")");
+        for (auto& [name, n] : sim->RecordedCounts()) {
+            events += n;
+            summary += (summary.empty() ? "" : ", ") + name + " " + std::to_string(n);
+        }
+        if (events > 0)
+            engine::Log::Info("lumaro: " + std::to_string(events) + " network events this run (" + summary + "), logged in " + sim->EventLogPath());
     }
-    if (!_splashFinished && !_policyAcceptedReported) engine::Log::Info("lumaro: play did not begin (the privacy policy was not accepted)");
+    if (_store && !_splashFinished && !_policyAcceptedReported) engine::Log::Info("lumaro: play did not begin (the privacy policy was not accepted)");
 }
 
 }  // namespace app

@@ -33,6 +33,7 @@ private:
     bool _policyShownReported = false;
     bool _policyAcceptedReported = false;
     bool _splashFinished = false;
+    bool _store = false;
     std::weak_ptr<void> _bus;
     std::shared_ptr<KorvelGames::UserModule::Scripts::Runtime::UserData> _userData;
 };

@@ -119,9 +119,19 @@ Backend::Backend(engine::Engine& engine, BackendOptions options) : _engine(engin
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int width = options.width, height = options.height;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Without a window manager (Xvfb) nobody resizes the window to the screen, though
+        // SDL reports the screen's size as the drawable: open it at the screen's size.
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    im.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    im.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!im.window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
@@ -241,6 +251,14 @@ bool Backend::RunFrame() {
     float dt = im.options.fixedDelta;
     if (dt <= 0) dt = im.lastStart > 0 ? static_cast<float>(std::min(0.1, (start - im.lastStart) / 1000.0)) : 1.0f / 60.0f;
     im.lastStart = start;
+    if (_endTime >= 0) {
+        const double left = _endTime - _engine.unscaledTime();
+        if (left <= dt) {
+            dt = static_cast<float>(std::max(0.0, left));
+            _endReached = true;
+            if (_captureAtEnd) _captureNext = true;
+        }
+    }
     _engine.Step(dt);
 
     if (_captureNext && !im.minimized) {

@@ -23,6 +23,18 @@ struct BackendOptions {
     // No frame pacing and no vsync (tests, benchmarks).
     bool unpaced = false;
     bool audio = true;
+
+    // A hidden, unpaced and silent window stepped by a fixed time (tests, benchmarks).
+    static BackendOptions Offscreen(int width, int height, float fixedDelta = 1.0f / 60.0f) {
+        BackendOptions o;
+        o.width = width;
+        o.height = height;
+        o.hidden = true;
+        o.fixedDelta = fixedDelta;
+        o.unpaced = true;
+        o.audio = false;
+        return o;
+    }
 };
 
 struct FrameImage {
@@ -44,6 +56,16 @@ public:
     bool RunFrame();
     // Keeps the next presented frame's pixels (see lastCapture).
     void CaptureNextFrame() { _captureNext = true; }
+    // Ends the run at this game time (the engine's unscaled clock, which each frame
+    // advances by the real time since the previous frame, at most 0.1 s): the frame
+    // whose step would pass it is shortened to land on it, and endReached() is true
+    // after that frame. With capture, that frame's pixels are kept.
+    void SetEndTime(double seconds, bool capture) {
+        _endTime = seconds;
+        _captureAtEnd = capture;
+    }
+    bool endReached() const { return _endReached; }
+    bool hasCapture() const { return _capture.width > 0 && _capture.height > 0; }
     const FrameImage& lastCapture() const { return _capture; }
     // Writes the last captured frame as a PNG; false (and a log line) on failure.
     bool SavePng(const std::string& path) const;
@@ -63,6 +85,9 @@ private:
     std::unique_ptr<Impl> _impl;
     FrameImage _capture;
     bool _captureNext = false;
+    double _endTime = -1;  // below 0: none
+    bool _captureAtEnd = false;
+    bool _endReached = false;
     bool _closed = false;
     double _lastFrameMs = 0;
 };

@@ -40,6 +40,10 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The object was moved under another parent (also while loading).
+    virtual void OnTransformParentChanged() {}
+    // A child was added, removed or moved among its siblings.
+    virtual void OnTransformChildrenChanged() {}
 
     // Components with a lower order run their creation step first during a scene load.
     virtual int ExecutionOrder() const { return 0; }

@@ -105,9 +105,15 @@ void GameObject::SetSiblingIndex(int index) {
     auto& list = _parent ? _parent->_children : _scene->_roots;
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
+    int before = static_cast<int>(it - list.begin());
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (_parent && index != before) _parent->NotifyChildrenChanged();
+}
+
+void GameObject::NotifyChildrenChanged() {
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->OnTransformChildrenChanged();
 }
 
 void GameObject::SetAsLastSibling() {
@@ -154,6 +160,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     Quaternion wr = _transform.rotation();
     Vector3 ws = _transform.lossyScale();
 
+    GameObject* oldParent = _parent;
     if (_parent) {
         auto& sib = _parent->_children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -178,6 +185,9 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     } else {
         _transform.Touched();
     }
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->OnTransformParentChanged();
+    if (oldParent) oldParent->NotifyChildrenChanged();
+    if (newParent) newParent->NotifyChildrenChanged();
 
     bool was = _activeInHierarchy;
     RecomputeActive(_parent ? _parent->_activeInHierarchy : true);

@@ -93,6 +93,7 @@ private:
 
     void AttachComponent(std::unique_ptr<Component> c, bool wantsUpdate, bool wantsFocus, Component* raw);
     void RecomputeActive(bool parentActive);
+    void NotifyChildrenChanged();
     template <class F>
     void Walk(bool includeInactive, F&& f) const;
 

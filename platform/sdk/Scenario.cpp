@@ -56,12 +56,20 @@ void CheckKeys(const json& j, const std::string& where, std::initializer_list<co
         if (!ok.count(k)) Bad(where, "unknown field \"" + k + "\"");
 }
 
-double Number(const json& j, const std::string& where, bool allowNegative = false) {
+// Bounds of the scenario's numbers: times are at most an hour, revenues at most 1000
+// currency units an impression.
+constexpr double MAX_SECONDS = 3600;
+constexpr double MAX_REVENUE = 1000;
+
+double Number(const json& j, const std::string& where, double max, bool allowNegative = false) {
     if (!j.is_number()) Bad(where, "must be a number");
     double v = j.get<double>();
     if (!allowNegative && v < 0) Bad(where, "must not be negative");
+    if (!(v <= max && v >= -max)) Bad(where, "must be at most " + std::to_string(static_cast<long long>(max)));
     return v;
 }
+double Seconds(const json& j, const std::string& where, bool allowNegative = false) { return Number(j, where, MAX_SECONDS, allowNegative); }
+double Revenue(const json& j, const std::string& where) { return Number(j, where, MAX_REVENUE); }
 
 bool Bool(const json& j, const std::string& where) {
     if (!j.is_boolean()) Bad(where, "must be true or false");
@@ -101,28 +109,28 @@ InitResult ParseInit(const json& j, const std::string& where, bool allowFails) {
 FormatScenario ParseFormat(const json& j, const std::string& where) {
     CheckKeys(j, where, {"latency_s", "outcomes", "default", "show_s", "close_button_after_s", "reward", "reward_delay_s", "revenue", "default_revenue", "currency", "network_name", "refresh_s"});
     FormatScenario f;
-    if (j.contains("latency_s")) f.latencySeconds = Number(j["latency_s"], where + ".latency_s");
+    if (j.contains("latency_s")) f.latencySeconds = Seconds(j["latency_s"], where + ".latency_s");
     if (j.contains("outcomes")) {
         if (!j["outcomes"].is_array()) Bad(where + ".outcomes", "must be a list");
         for (auto& o : j["outcomes"]) f.outcomes.push_back(ParseOutcome(o, where + ".outcomes"));
     }
     if (j.contains("default")) f.fallback = ParseOutcome(j["default"], where + ".default");
-    if (j.contains("show_s")) f.showSeconds = Number(j["show_s"], where + ".show_s");
-    if (j.contains("close_button_after_s")) f.closeButtonAfterSeconds = Number(j["close_button_after_s"], where + ".close_button_after_s");
+    if (j.contains("show_s")) f.showSeconds = Seconds(j["show_s"], where + ".show_s");
+    if (j.contains("close_button_after_s")) f.closeButtonAfterSeconds = Seconds(j["close_button_after_s"], where + ".close_button_after_s");
     if (j.contains("reward")) f.rewardEarned = Bool(j["reward"], where + ".reward");
-    if (j.contains("reward_delay_s")) f.rewardDelaySeconds = Number(j["reward_delay_s"], where + ".reward_delay_s", /*allowNegative=*/true);
+    if (j.contains("reward_delay_s")) f.rewardDelaySeconds = Seconds(j["reward_delay_s"], where + ".reward_delay_s", /*allowNegative=*/true);
     if (j.contains("revenue")) {
         const auto& r = j["revenue"];
         if (r.is_array()) {
-            for (auto& v : r) f.revenues.push_back(Number(v, where + ".revenue"));
+            for (auto& v : r) f.revenues.push_back(Revenue(v, where + ".revenue"));
         } else {
-            f.defaultRevenue = Number(r, where + ".revenue");
+            f.defaultRevenue = Revenue(r, where + ".revenue");
         }
     }
-    if (j.contains("default_revenue")) f.defaultRevenue = Number(j["default_revenue"], where + ".default_revenue");
+    if (j.contains("default_revenue")) f.defaultRevenue = Revenue(j["default_revenue"], where + ".default_revenue");
     if (j.contains("currency")) f.currency = Text(j["currency"], where + ".currency");
     if (j.contains("network_name")) f.networkName = Text(j["network_name"], where + ".network_name");
-    if (j.contains("refresh_s")) f.refreshSeconds = Number(j["refresh_s"], where + ".refresh_s");
+    if (j.contains("refresh_s")) f.refreshSeconds = Seconds(j["refresh_s"], where + ".refresh_s");
     return f;
 }
 
@@ -131,7 +139,7 @@ NetworkScenario ParseNetwork(const json& j, const std::string& where) {
     NetworkScenario n;
     if (j.contains("delivery")) n.delivery = ParseDelivery(j["delivery"], where + ".delivery");
     if (j.contains("init")) n.init = ParseInit(j["init"], where + ".init", false);
-    if (j.contains("init_latency_s")) n.initLatencySeconds = Number(j["init_latency_s"], where + ".init_latency_s");
+    if (j.contains("init_latency_s")) n.initLatencySeconds = Seconds(j["init_latency_s"], where + ".init_latency_s");
     for (AdKind k : {AdKind::Rewarded, AdKind::Interstitial, AdKind::AppOpen, AdKind::Banner})
         if (j.contains(ToString(k))) n.formats[k] = ParseFormat(j[ToString(k)], where + "." + ToString(k));
     return n;
@@ -142,7 +150,7 @@ AnalyticsScenario ParseAnalytics(const json& j, const std::string& where, bool a
     AnalyticsScenario a;
     if (j.contains("delivery")) a.delivery = ParseDelivery(j["delivery"], where + ".delivery");
     if (j.contains("init")) a.init = ParseInit(j["init"], where + ".init", allowFails);
-    if (j.contains("init_latency_s")) a.initLatencySeconds = Number(j["init_latency_s"], where + ".init_latency_s");
+    if (j.contains("init_latency_s")) a.initLatencySeconds = Seconds(j["init_latency_s"], where + ".init_latency_s");
     return a;
 }
 
@@ -150,7 +158,7 @@ ConsentScenario ParseConsent(const json& j, const std::string& where) {
     CheckKeys(j, where, {"delivery", "latency_s", "update", "consent_required", "gdpr_applies", "privacy_options_required", "form_answer"});
     ConsentScenario c;
     if (j.contains("delivery")) c.delivery = ParseDelivery(j["delivery"], where + ".delivery");
-    if (j.contains("latency_s")) c.latencySeconds = Number(j["latency_s"], where + ".latency_s");
+    if (j.contains("latency_s")) c.latencySeconds = Seconds(j["latency_s"], where + ".latency_s");
     if (j.contains("update")) {
         auto s = Text(j["update"], where + ".update");
         if (s != "ok" && s != "error") Bad(where + ".update", "expected \"ok\" or \"error\"");

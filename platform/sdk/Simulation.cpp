@@ -428,6 +428,7 @@ void Simulation::Record(const std::string& sdkName, const char* direction, const
         for (auto& [k, v] : fields.items()) line[k] = v;
     std::lock_guard lock(_logMutex);
     line["seq"] = ++_logSeq;
+    ++_recordedBySdk[sdkName];
     if (!_log) return;
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.push_back('\n');
@@ -464,6 +465,11 @@ void Simulation::RotateEventLog() {
         _log = std::fopen(_logPath.c_str(), "w");
         _logBytes = 0;
     }
+}
+
+std::map<std::string, long long> Simulation::RecordedCounts() const {
+    std::lock_guard lock(_logMutex);
+    return _recordedBySdk;
 }
 
 void Simulation::SetEventLogLimit(long long bytes) {

@@ -91,6 +91,9 @@ public:
     // The event log is kept under this size; the file before it stays as "<log>.1".
     static constexpr long long EVENT_LOG_MAX_BYTES = 4LL * 1024 * 1024;
     void SetEventLogLimit(long long bytes);
+    // The events recorded by this simulation (this run), by SDK name; the log file also
+    // holds earlier runs.
+    std::map<std::string, long long> RecordedCounts() const;
     // Runs the due callbacks; the engine does this at the start of each frame.
     void Pump();
 
@@ -171,10 +174,11 @@ private:
     std::thread _worker;
     std::thread::id _workerId;
 
-    std::mutex _logMutex;
+    mutable std::mutex _logMutex;
     std::FILE* _log = nullptr;
     std::string _logPath;
     std::uint64_t _logSeq = 0;
+    std::map<std::string, long long> _recordedBySdk;
     long long _logBytes = 0;
     long long _logLimit = EVENT_LOG_MAX_BYTES;
 

@@ -28,6 +28,11 @@ struct CellRect {
 };
 
 float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// Whether agent `i` at `p` is ahead of agent `j` at `q` in the queue for `goal`.
+bool NearerTo(const Vector3& goal, const Vector3& p, std::size_t i, const Vector3& q, std::size_t j) {
+    float dp = FlatDistance(p, goal), dq = FlatDistance(q, goal);
+    return std::abs(dp - dq) > 1e-4f ? dp < dq : i < j;
+}
 
 float PathLength(const Vector3& from, const std::vector<Vector3>& corners) {
     if (corners.empty()) return 0;
@@ -679,7 +684,7 @@ void NavigationWorld::MoveAgents(float dt) {
             // Corners already reached are dropped (the end stays).
             while (a._corners.size() > 1 && FlatDistance(p, a._corners.front()) < 1e-4f) a._corners.erase(a._corners.begin());
             float rem = a.remainingDistance();
-            if (rem > a._stoppingDistance + 1e-4f) {
+            if (rem > a._stoppingDistance) {
                 Vector3 d = a._corners.front() - p;
                 d.y = 0;
                 float len = glm::length(d);
@@ -687,9 +692,11 @@ void NavigationWorld::MoveAgents(float dt) {
                 desired = a._speed;
                 if (a._acceleration > 0) desired = std::min(desired, std::sqrt(2.0f * a._acceleration * (rem - a._stoppingDistance)) + 0.05f);
                 bool slid = false;
-                // Yield to resting agents in the way.
+                // Yield to resting agents in the way; near the goal, queue behind agents
+                // nearer to it (on a tie the earlier agent goes first); step aside for
+                // agents walking head-on.
                 for (std::size_t j = 0; j < n && desired > 0; ++j) {
-                    if (j == i || !resting[j]) continue;
+                    if (j == i) continue;
                     NavMeshAgent& b = *agents[j];
                     Vector3 to = pos[j] - p;
                     to.y = 0;
@@ -698,15 +705,19 @@ void NavigationWorld::MoveAgents(float dt) {
                     Vector3 nb = to / dist;
                     if (glm::dot(dir, nb) <= 0.2f) continue;
                     bool sameGoal = b._hasDestination && FlatDistance(b._destination, a._destination) < SAME_GOAL;
-                    if (sameGoal && FlatDistance(pos[j], a._destination) < FlatDistance(p, a._destination)) {
+                    bool nearGoal = FlatDistance(p, a._destination) < a._stoppingDistance + a._radius + b._radius + 0.1f;
+                    if (sameGoal && NearerTo(a._destination, pos[j], j, p, i) && (resting[j] || nearGoal)) {
                         a._waiting = true;
                         desired = 0;
-                    } else {
-                        Vector3 tangent = dir - nb * glm::dot(dir, nb);
-                        if (glm::length(tangent) < 1e-3f) tangent = Vector3(nb.z, 0, -nb.x);
-                        dir = glm::normalize(tangent);
-                        slid = true;
+                        continue;
                     }
+                    // It queues behind this agent, or walks along: going round it would keep both from the goal.
+                    if (sameGoal && (b._waiting || !resting[j])) continue;
+                    if (!resting[j] && glm::dot(b._velocity, nb) >= 0) continue;
+                    Vector3 tangent = dir - nb * glm::dot(dir, nb);
+                    if (glm::length(tangent) < 1e-3f) tangent = Vector3(nb.z, 0, -nb.x);
+                    dir = glm::normalize(tangent);
+                    slid = true;
                 }
                 float speedNow = a._waiting ? 0.0f : math::MoveTowards(glm::length(a._velocity), desired, a._acceleration * dt);
                 // Stop a hair inside the stopping distance so "remaining <= stopping" holds exactly.
@@ -760,6 +771,14 @@ void NavigationWorld::MoveAgents(float dt) {
             Vector3 nrm = dist > 1e-6f ? d / dist : Vector3(std::cos(static_cast<float>(i)), 0, std::sin(static_cast<float>(i)));
             float overlap = minD - dist;
             float wi = resting[i] ? 0.0f : resting[j] ? 1.0f : 0.5f;
+            // Of two agents bound for one goal, the one queueing behind gives way.
+            NavMeshAgent& ai = *agents[i];
+            NavMeshAgent& aj = *agents[j];
+            if (ai._hasDestination && aj._hasDestination && FlatDistance(ai._destination, aj._destination) < SAME_GOAL) {
+                bool iFirst = NearerTo(ai._destination, pos[i], i, pos[j], j);
+                if (iFirst && !resting[i] && (aj._waiting || !resting[j])) wi = 0.0f;
+                if (!iFirst && !resting[j] && (ai._waiting || !resting[i])) wi = 1.0f;
+            }
             float wj = 1.0f - wi;
             Vector3 pi = pos[i] + nrm * overlap * wi, pj = pos[j] - nrm * overlap * wj;
             if (wi > 0 && im.WalkAt(pi.x, pi.z)) pos[i] = pi;

@@ -40,10 +40,16 @@ Canvas* Canvas::SortingCanvas() {
 
 void Canvas::ForceUpdateCanvases() { UISystem::Current().LayoutPass(); }
 
+void Canvas::SetRenderMode(RenderMode m) {
+    if (m == _renderMode) return;
+    _renderMode = m;
+    rectTransform()->MarkLayoutForRebuild();
+}
+
 void Canvas::Awake() { RequireRect(gameObject()); }
 void Canvas::OnEnable() { UISystem::Current().AddCanvas(this); }
 void Canvas::OnDisable() {
-    if (auto* s = Engine::Current().FindService<UISystem>()) s->RemoveCanvas(this);
+    if (auto* s = UISystem::Find()) s->RemoveCanvas(this);
 }
 
 void CanvasGroup::SetAlpha(float a) { _alpha = std::clamp(a, 0.0f, 1.0f); }

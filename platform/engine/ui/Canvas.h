@@ -11,8 +11,10 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // root unless overrideSorting is on.
 class Canvas : public Component {
 public:
+    Canvas() { RectTransform::ComponentsChanged(); }
+    ~Canvas() override { RectTransform::ComponentsChanged(); }
     RenderMode renderMode() const { return _renderMode; }
-    void SetRenderMode(RenderMode m) { _renderMode = m; }
+    void SetRenderMode(RenderMode m);
     int sortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int o) { _sortingOrder = o; }
     bool overrideSorting() const { return _overrideSorting; }

@@ -64,14 +64,26 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 point) const {
     return out;
 }
 
+void EventSystem::Refresh(Pointer& p) const {
+    if (!p.stale) return;
+    p.stale = false;
+    auto hits = RaycastAll(p.data.position);
+    p.data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    p.data.pointerEnter = p.data.pointerCurrentRaycast.gameObject;
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     auto it = _pointers.find(pointerId);
-    return it != _pointers.end() && it->second.data.pointerEnter.Get() != nullptr;
+    if (it == _pointers.end()) return false;
+    Refresh(it->second);
+    return it->second.data.pointerEnter.Get() != nullptr;
 }
 
 const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
     auto it = _pointers.find(pointerId);
-    return it == _pointers.end() ? nullptr : &it->second.data;
+    if (it == _pointers.end()) return nullptr;
+    Refresh(it->second);
+    return &it->second.data;
 }
 
 void EventSystem::Process() {
@@ -97,6 +109,11 @@ void EventSystem::ProcessPointer(int id, Vector2 pos, bool pressed, bool release
     e.pointerId = id;
     e.delta = pressed ? Vector2(0) : pos - e.position;
     e.position = pos;
+    if (id == PointerEventData::MOUSE_ID && !pressed && !released && !p.down) {
+        p.stale = true;
+        return;
+    }
+    p.stale = false;
     auto hits = RaycastAll(pos);
     e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     e.pointerEnter = e.pointerCurrentRaycast.gameObject;

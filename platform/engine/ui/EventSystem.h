@@ -98,7 +98,8 @@ public:
     std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
     void RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& out) const { out = RaycastAll(e.position); }
     // Whether the pointer was over a UI graphic at the last event pass (kept through
-    // the frame after its release).
+    // the frame after its release). A mouse that is not pressed is looked up when
+    // asked, not in every pass.
     bool IsPointerOverGameObject(int pointerId = PointerEventData::MOUSE_ID) const;
     const PointerEventData* GetPointerData(int pointerId) const;
 
@@ -116,7 +117,9 @@ private:
         PointerEventData data;
         bool down = false;
         bool seen = false;
+        bool stale = false;  // raycast not run for the position yet
     };
+    void Refresh(Pointer& p) const;
     void Process();
     void ProcessPointer(int id, Vector2 pos, bool pressed, bool released);
     void Press(PointerEventData& e);
@@ -125,7 +128,7 @@ private:
 
     Engine& _engine;
     Engine::HookId _hook;
-    std::map<int, Pointer> _pointers;
+    mutable std::map<int, Pointer> _pointers;
 };
 
 void GuardedHandler(const char* what, const std::function<void()>& fn);

@@ -95,13 +95,27 @@ float Graphic::EffectiveAlpha() const { return _color.a * _rendererAlpha * Group
 
 bool Graphic::HitTest(Vector2 p) const { return rectTransform()->ContainsScreenPoint(p); }
 
+RectTransform* Graphic::rectTransform() const {
+    if (!_rect || _rectGeneration != RectTransform::ComponentGeneration()) {
+        _rect = RequireRect(gameObject());
+        _rectGeneration = RectTransform::ComponentGeneration();
+    }
+    return _rect;
+}
+
 void Graphic::OnEnable() { UISystem::Current().AddGraphic(this); }
 
 void Graphic::OnDisable() {
-    if (auto* s = Engine::Current().FindService<UISystem>()) s->RemoveGraphic(this);
+    if (auto* s = UISystem::Find()) s->RemoveGraphic(this);
 }
 
 // ---------------------------------------------------------------- image
+
+void Image::SetSprite(std::shared_ptr<Sprite> s) {
+    if (s == _sprite) return;
+    _sprite = std::move(s);
+    if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->MarkLayoutForRebuild();  // its preferred size
+}
 
 void Image::SetFillAmount(float f) { _fillAmount = std::clamp(f, 0.0f, 1.0f); }
 

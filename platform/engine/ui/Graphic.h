@@ -23,7 +23,7 @@ public:
     float rendererAlpha() const { return _rendererAlpha; }
     void SetRendererAlpha(float a) { _rendererAlpha = a; }
 
-    RectTransform* rectTransform() const { return RequireRect(gameObject()); }
+    RectTransform* rectTransform() const;
     Canvas* canvas() const { return FindCanvas(gameObject()); }
     // Colour alpha times the renderer alpha times the canvas groups' alpha.
     float EffectiveAlpha() const;
@@ -37,6 +37,8 @@ public:
     void OnDisable() override;
 
 private:
+    mutable RectTransform* _rect = nullptr;
+    mutable std::uint64_t _rectGeneration = 0;
     Color _color = Color::white();
     bool _raycastTarget = true;
     std::shared_ptr<Material> _material;
@@ -49,7 +51,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 class Image : public Graphic {
 public:
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
-    void SetSprite(std::shared_ptr<Sprite> s) { _sprite = std::move(s); }
+    void SetSprite(std::shared_ptr<Sprite> s);
     ImageType type() const { return _type; }
     void SetType(ImageType t) { _type = t; }
     FillMethod fillMethod() const { return _fillMethod; }

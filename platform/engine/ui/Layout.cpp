@@ -5,6 +5,7 @@
 
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/UISystem.h"
 
 namespace engine::ui {
 
@@ -52,6 +53,17 @@ float GetFlexibleSize(RectTransform* rt, int axis) {
     }
     return 0;
 }
+
+void MarkLayoutComponentChanged(GameObject* o) {
+    if (auto* rt = o->GetComponent<RectTransform>()) rt->MarkLayoutForRebuild();
+}
+
+void LayoutElement::OnEnable() { MarkLayoutComponentChanged(gameObject()); }
+void LayoutElement::OnDisable() { MarkLayoutComponentChanged(gameObject()); }
+void LayoutGroup::OnEnable() { MarkLayoutComponentChanged(gameObject()); }
+void LayoutGroup::OnDisable() { MarkLayoutComponentChanged(gameObject()); }
+void ContentSizeFitter::OnEnable() { MarkLayoutComponentChanged(gameObject()); }
+void ContentSizeFitter::OnDisable() { MarkLayoutComponentChanged(gameObject()); }
 
 // ---------------------------------------------------------------- layout group
 
@@ -263,6 +275,7 @@ void PlaceTree(RectTransform* rt) {
 
 void ForceRebuildLayoutImmediate(RectTransform* root) {
     if (!root) return;
+    UISystem::RebuildScope scope;  // what the pass moves queues nothing
     FitTree(root);
     PlaceTree(root);
 }

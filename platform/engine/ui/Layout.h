@@ -13,6 +13,8 @@ struct RectOffset {
 // Overrides the layout sizes of its object (negative = not set).
 class LayoutElement : public Component {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
@@ -31,6 +33,9 @@ class LayoutGroup : public Component {
 public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     virtual void SetLayout() = 0;
     virtual float PreferredSize(int axis) = 0;
@@ -98,7 +103,12 @@ public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
     void Fit();
+    void OnEnable() override;
+    void OnDisable() override;
 };
+
+// A layout component on o was added, removed, enabled or disabled: queue its rect.
+void MarkLayoutComponentChanged(GameObject* o);
 
 // Runs the layout pass for the tree under root now (fitters bottom-up, then groups
 // and positions top-down).

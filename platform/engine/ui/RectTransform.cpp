@@ -2,6 +2,7 @@
 
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Screen.h"
+#include "platform/engine/ui/UISystem.h"
 
 namespace engine::ui {
 
@@ -16,16 +17,52 @@ RectTransform* RequireRect(GameObject* o) {
     return o->AddComponent<RectTransform>();
 }
 
+RectTransform::RectTransform() { ComponentsChanged(); }
+RectTransform::~RectTransform() { ComponentsChanged(); }
+
 void RectTransform::Awake() { ApplySelf(); }
 
+void RectTransform::OnEnable() { MarkLayoutForRebuild(); }
+
+// A layout group above loses this child.
+void RectTransform::OnDisable() {
+    if (auto* p = parentRect()) p->MarkLayoutForRebuild();
+}
+
+void RectTransform::OnTransformParentChanged() {
+    ComponentsChanged();
+    MarkLayoutForRebuild();
+}
+
+void RectTransform::OnTransformChildrenChanged() { MarkLayoutForRebuild(); }
+
+void RectTransform::MarkLayoutForRebuild() {
+    if (auto* ui = UISystem::Find()) ui->MarkLayoutForRebuild(this);
+}
+
+void RectTransform::Changed() { MarkLayoutForRebuild(); }
+
+Canvas* RectTransform::canvasHere() const {
+    if (_canvasGeneration != s_componentGeneration) {
+        _canvas = gameObject()->GetComponent<Canvas>();
+        _canvasGeneration = s_componentGeneration;
+    }
+    return _canvas;
+}
+
 bool RectTransform::DrivenByCanvas() const {
-    auto* c = gameObject()->GetComponent<Canvas>();
+    auto* c = canvasHere();
     return c && c->enabled() && c->IsScreenSpace() && c->isRootCanvas();
 }
 
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject()->parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    if (p != _parentRectOf || _parentRectGeneration != s_componentGeneration) {
+        _parentRect = p ? p->GetComponent<RectTransform>() : nullptr;
+        _parentRectOf = p;
+        _parentRectGeneration = s_componentGeneration;
+    }
+    return _parentRect;
 }
 
 Vector2 RectTransform::ParentSize() const {
@@ -78,33 +115,31 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     Sync();
+    bool changed = v != _anchoredPosition;
     _anchoredPosition = v;
     ApplySelf();
+    if (changed) Changed();
 }
 
-void RectTransform::SetAnchorMin(Vector2 v) {
-    Sync();
-    _anchorMin = v;
-    ApplySelf();
-}
+void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, _anchorMax); }
 
-void RectTransform::SetAnchorMax(Vector2 v) {
-    Sync();
-    _anchorMax = v;
-    ApplySelf();
-}
+void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(_anchorMin, v); }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Sync();
+    bool changed = min != _anchorMin || max != _anchorMax;
     _anchorMin = min;
     _anchorMax = max;
     ApplySelf();
+    if (changed) Changed();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     Sync();
+    bool changed = v != _pivot;
     _pivot = v;
     ApplySelf();
+    if (changed) Changed();
 }
 
 Vector2 RectTransform::sizeDelta() const {
@@ -117,8 +152,10 @@ Vector2 RectTransform::sizeDelta() const {
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     Sync();
+    bool changed = v != _sizeDelta;
     _sizeDelta = v;
     ApplySelf();
+    if (changed) Changed();
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta() * _pivot; }
@@ -130,6 +167,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     _sizeDelta -= off;
     _anchoredPosition += off * (Vector2(1) - _pivot);
     ApplySelf();
+    if (off != Vector2(0)) Changed();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
@@ -138,6 +176,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     _sizeDelta += off;
     _anchoredPosition += off * _pivot;
     ApplySelf();
+    if (off != Vector2(0)) Changed();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -7,6 +8,8 @@
 #include "platform/engine/ui/Rect.h"
 
 namespace engine::ui {
+
+class Canvas;
 
 // The nine anchor points used by text and layout alignment.
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -18,8 +21,18 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 // localPosition written by someone else (a tween) is read back as anchoredPosition.
 // A root screen-space canvas is the screen rect with its centre at (W/2, H/2), so
 // world positions under it are pixels.
+//
+// The UI system lays out only what changed: every change that can move or resize a
+// rect (its anchors, pivot, size or position, its activity, its parent or sibling
+// order, a layout component, a graphic's content size, the screen size) queues the
+// smallest subtree that the change can affect for the next layout pass
+// (MarkLayoutForRebuild). Code that edits a layout component's public fields after
+// the frame it was added in calls MarkLayoutForRebuild on its rect.
 class RectTransform : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     Vector2 anchorMin() const { return _anchorMin; }
@@ -54,10 +67,24 @@ public:
     RectTransform* parentRect() const;
     // Writes localPosition from the anchors, for this rect and its ancestors.
     void Apply() const;
+    // Queues this rect's subtree (and the layout groups above it) for the next layout pass.
+    void MarkLayoutForRebuild();
+    // The Canvas on this object, if any.
+    Canvas* canvasHere() const;
+    // Raised whenever a RectTransform or Canvas is created or destroyed; cached
+    // component lookups compare against it.
+    static std::uint64_t ComponentGeneration() { return s_componentGeneration; }
+    static void ComponentsChanged() { ++s_componentGeneration; }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTransformParentChanged() override;
+    void OnTransformChildrenChanged() override;
 
 private:
+    friend class UISystem;
+    void Changed();  // after a setter: queue the layout
     void ApplySelf() const;
     Vector2 AnchorReference() const;  // in the parent's local space
     void Sync() const;                // reads back a localPosition changed elsewhere
@@ -69,6 +96,15 @@ private:
     Vector2 _sizeDelta{100, 100};
     mutable Vector3 _written{0};
     mutable bool _hasWritten = false;
+
+    mutable RectTransform* _parentRect = nullptr;
+    mutable const GameObject* _parentRectOf = nullptr;
+    mutable std::uint64_t _parentRectGeneration = 0;
+    mutable Canvas* _canvas = nullptr;
+    mutable std::uint64_t _canvasGeneration = 0;
+    bool _layoutQueued = false;
+
+    static inline std::uint64_t s_componentGeneration = 1;
 };
 
 // Creates a named object with a RectTransform under parent.

@@ -1,5 +1,7 @@
 #include "platform/engine/ui/ScrollRect.h"
 
+#include "platform/engine/ui/UISystem.h"
+
 #include <cmath>
 
 namespace engine::ui {
@@ -53,6 +55,11 @@ void ScrollRect::SetContentPosition(Vector2 p) {
     if (!c || c->anchoredPosition() == p) return;
     c->SetAnchoredPosition(p);
     onValueChanged.Invoke(normalizedPosition());
+}
+
+void ScrollRect::OnEnable() { UISystem::Current().AddScrollRect(this); }
+void ScrollRect::OnDisable() {
+    if (auto* s = UISystem::Find()) s->RemoveScrollRect(this);
 }
 
 void ScrollRect::Clamp() {

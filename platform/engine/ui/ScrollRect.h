@@ -30,6 +30,8 @@ public:
 
     UIEvent<Vector2> onValueChanged;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnInitializePotentialDrag(PointerEventData&) override {}
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;

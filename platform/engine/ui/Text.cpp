@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/UISystem.h"
 
 namespace engine::ui {
 
@@ -264,35 +265,50 @@ const bool g_reset = [] {
 }();
 }  // namespace
 
+void Text::OnEnable() {
+    Graphic::OnEnable();
+    UISystem::Current().AddText(this);
+}
+
+void Text::OnDisable() {
+    Graphic::OnDisable();
+    if (auto* s = UISystem::Find()) s->RemoveText(this);
+}
+
+void Text::ContentChanged() {
+    _dirty = true;
+    if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->MarkLayoutForRebuild();
+}
+
 void Text::SetText(const std::string& t) {
     (void)g_reset;
     if (t == _text) return;
     _text = t;
-    _dirty = true;
+    ContentChanged();
 }
 
 void Text::SetFontSize(float s) {
-    if (s != _fontSize) _dirty = true;
+    if (s != _fontSize) ContentChanged();
     _fontSize = s;
 }
 void Text::SetFontStyle(FontStyle s) {
-    if (s != _fontStyle) _dirty = true;
+    if (s != _fontStyle) ContentChanged();
     _fontStyle = s;
 }
 void Text::SetAlignment(TextAnchor a) {
-    if (a != _alignment) _dirty = true;
+    if (a != _alignment) ContentChanged();
     _alignment = a;
 }
 void Text::SetRichText(bool r) {
-    if (r != _richText) _dirty = true;
+    if (r != _richText) ContentChanged();
     _richText = r;
 }
 void Text::SetEnableWordWrapping(bool w) {
-    if (w != _wrap) _dirty = true;
+    if (w != _wrap) ContentChanged();
     _wrap = w;
 }
 void Text::SetLineSpacing(float s) {
-    if (s != _lineSpacing) _dirty = true;
+    if (s != _lineSpacing) ContentChanged();
     _lineSpacing = s;
 }
 

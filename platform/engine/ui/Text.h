@@ -86,7 +86,11 @@ public:
 
     static Event<Text*>& onTextChanged();
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void ContentChanged();  // mesh and preferred size
     void Rebuild();
     void EnsureMesh();
 

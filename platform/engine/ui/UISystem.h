@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -7,16 +8,46 @@ namespace engine::ui {
 
 class Canvas;
 class Graphic;
+class RectTransform;
+class ScrollRect;
+class Text;
 
 // Engine service: the live canvases and graphics, and the layout pass, run before
 // pointer events (FramePhase::UIEvents) and after everything else moved
 // (FramePhase::Late), where text meshes are regenerated too. The renderer reads
 // Canvases() and Graphics() after the late pass.
+//
+// The layout pass rebuilds only the subtrees queued by MarkLayoutForRebuild since the
+// last pass (see RectTransform), then keeps every idle scroll rect's content inside
+// its limits. A change made by the pass itself queues nothing.
 class UISystem {
 public:
     explicit UISystem(Engine& engine);
     ~UISystem();
     static UISystem& Current();
+    // The current engine's UI system, or null when it has none (creates nothing).
+    static UISystem* Find();
+
+    // Queues the smallest subtree that a change of rt can affect: rt, widened to each
+    // parent that arranges its children with a layout group.
+    void MarkLayoutForRebuild(RectTransform* rt);
+    bool HasPendingLayout() const { return !_pending.empty(); }
+    // While one lives, changes queue no layout (the layout pass's own moves).
+    class RebuildScope {
+    public:
+        RebuildScope();
+        ~RebuildScope();
+        RebuildScope(const RebuildScope&) = delete;
+        RebuildScope& operator=(const RebuildScope&) = delete;
+
+    private:
+        UISystem* _ui;
+        bool _was = false;
+    };
+    void AddText(Text* t);
+    void RemoveText(Text* t);
+    void AddScrollRect(ScrollRect* s);
+    void RemoveScrollRect(ScrollRect* s);
 
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);
@@ -31,10 +62,17 @@ public:
     void LatePass();
 
 private:
+    void OnScreenSizeChanged(int width, int height);
+
     Engine& _engine;
     std::vector<Engine::HookId> _hooks;
     std::vector<Canvas*> _canvases;
     std::vector<Graphic*> _graphics;
+    std::vector<Text*> _texts;
+    std::vector<ScrollRect*> _scrollRects;
+    std::vector<Handle<RectTransform>> _pending;
+    bool _rebuilding = false;
+    std::uint64_t _screenSubscription = 0;
 };
 
 // Sorting key of a graphic: canvas sorting order and hierarchy path (sibling indices

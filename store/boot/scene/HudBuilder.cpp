@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/UIBuild.h"
@@ -76,6 +78,62 @@ constexpr Color MONEY_COLOR{0.35f, 0.82f, 0.38f, 1.0f};
 constexpr Color ENERGY_COLOR{1.0f, 0.78f, 0.16f, 1.0f};
 constexpr Color SPLASH_BACKDROP{0.09f, 0.07f, 0.16f, 1.0f};
 
+constexpr Color MONEY_COLOR_DARK{0.22f, 0.62f, 0.27f, 1.0f};
+
+// Strokes of round-capped segments, blended once by coverage so that joints and
+// overlaps stay one even colour.
+void StrokeSegments(engine::PixelCanvas& c, const std::vector<std::pair<Vector2, Vector2>>& segments, float thickness, const Color& ink) {
+    const float half = thickness * 0.5f;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            float cover = 0;
+            for (const auto& [a, b] : segments) {
+                const Vector2 ab = b - a;
+                const float len2 = glm::dot(ab, ab);
+                const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+                cover = std::max(cover, std::clamp(half - glm::length(p - (a + ab * t)) + 0.5f, 0.0f, 1.0f));
+            }
+            if (cover > 0) c.Blend(x, y, ink.WithAlpha(ink.a * cover));
+        }
+}
+
+// Points along an arc (degrees, counter-clockwise from +x; y up) as joined segments.
+void AddArc(std::vector<std::pair<Vector2, Vector2>>& out, Vector2 centre, float radius, float fromDeg, float toDeg) {
+    constexpr int STEPS = 24;
+    Vector2 prev;
+    for (int i = 0; i <= STEPS; ++i) {
+        const float a = glm::radians(fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / STEPS);
+        const Vector2 p = centre + radius * Vector2(std::cos(a), std::sin(a));
+        if (i > 0) out.emplace_back(prev, p);
+        prev = p;
+    }
+}
+
+// A dollar sign of the given height centred on (cx, cy): an S of two arcs and a bar.
+void DrawDollar(engine::PixelCanvas& c, float cx, float cy, float height, const Color& ink) {
+    const float r = height * 0.25f;
+    std::vector<std::pair<Vector2, Vector2>> s;
+    AddArc(s, {cx, cy + r}, r, 20, 270);    // upper bowl, from its right tip round the left
+    AddArc(s, {cx, cy - r}, r, 90, -160);   // lower bowl, round the right to its left tip
+    s.emplace_back(Vector2(cx, cy - height * 0.5f - r * 0.55f), Vector2(cx, cy + height * 0.5f + r * 0.55f));
+    StrokeSegments(c, s, height * 0.17f, ink);
+}
+
+// An open hand, palm towards the viewer: four fingers, the thumb out to the side.
+void DrawOpenHand(engine::PixelCanvas& c) {
+    const Color ink = Color::white();
+    c.FillRoundedRect(17, 4, 30, 32, 9, ink);  // palm
+    struct Finger {
+        float x, top;
+    };
+    constexpr Finger FINGERS[] = {{20, 52}, {28, 57}, {36, 55}, {44, 47}};
+    std::vector<std::pair<Vector2, Vector2>> fingers;
+    for (const auto& f : FINGERS) fingers.emplace_back(Vector2(f.x, 26), Vector2(f.x, f.top));
+    StrokeSegments(c, fingers, 6, ink);
+    StrokeSegments(c, {{Vector2(21, 12), Vector2(9, 30)}}, 7, ink);  // thumb
+}
+
 std::shared_ptr<engine::SpriteAtlas> BuildHudAtlas() {
     engine::SpriteAtlasBuilder b;
     b.AddCircle("Circle", 128, Color::white());
@@ -86,10 +144,7 @@ std::shared_ptr<engine::SpriteAtlas> BuildHudAtlas() {
         c.FillTriangle({8, 30}, {56, 30}, {32, 58}, Color::white());
         c.FillRect(24, 6, 16, 26, Color::white());
     });
-    b.AddIcon("HandIcon", 64, 64, [](engine::PixelCanvas& c) {
-        c.FillRoundedRect(14, 4, 36, 34, 10, Color::white());
-        for (int finger = 0; finger < 4; ++finger) c.FillRoundedRect(14 + finger * 9, 30, 8, 26 - (finger % 3) * 3, 4, Color::white());
-    });
+    b.AddIcon("HandIcon", 64, 64, DrawOpenHand);
     b.AddIcon("CartIcon", 64, 64, [](engine::PixelCanvas& c) {
         c.DrawLine(4, 56, 14, 56, 4, Color::white());
         c.DrawLine(14, 56, 22, 20, 4, Color::white());
@@ -99,7 +154,9 @@ std::shared_ptr<engine::SpriteAtlas> BuildHudAtlas() {
     });
     b.AddIcon("CoinIcon", 48, 48, [](engine::PixelCanvas& c) {
         c.FillCircle(24, 24, 23, MONEY_COLOR);
-        c.DrawText(19, 17, "$", 3, Color::white());
+        c.FillCircle(24, 24, 19.5f, MONEY_COLOR_DARK);
+        c.FillCircle(24, 24, 18, MONEY_COLOR);
+        DrawDollar(c, 24, 24, 14, Color::white());
     });
     b.AddIcon("EnergyIcon", 48, 48, [](engine::PixelCanvas& c) {
         c.FillTriangle({28, 46}, {10, 20}, {26, 22}, ENERGY_COLOR);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/ui/PanelBackButton.h"
 #include "framework/ui/UIPanel.h"
 #include "platform/engine/ui/UIBuild.h"
 #include "platform/engine/ui/Graphic.h"
@@ -203,6 +204,7 @@ PanelObjects BuildPanels(const HudObjects& hud) {
     const Builder b;
     PanelObjects out = BuildSettingsPanel(b, hud);
     RackModule::BuildShelfPriceUpdatePanel(hud.panels);
+    hud.panels->AddComponent<UI::Panel::PanelBackButton>();  // Escape closes the top panel
 
     // Left of the shop button, centred on the same line.
     Button* button = nullptr;

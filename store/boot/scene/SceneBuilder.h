@@ -41,6 +41,7 @@ private:
 // One builder per area of the store scene.
 void BuildStreet(SceneBuilder& builder);
 void BuildStoreRoom(SceneBuilder& builder);
+void BuildStoreDecor(SceneBuilder& builder, engine::GameObject* room);  // part of the store room
 void BuildCounter(SceneBuilder& builder);
 void BuildComputer(SceneBuilder& builder);
 void BuildOpenAndCloseSigns(SceneBuilder& builder);

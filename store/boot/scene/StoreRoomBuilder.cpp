@@ -33,7 +33,7 @@ void WallAlongX(SceneBuilder& b, engine::GameObject* parent, const std::string& 
 
 }  // namespace
 
-// The store room: floor, ceiling edge trim, four walls with the door and windows.
+// The store room: floor, ceiling edge trim, four walls with the door and windows, and its decor.
 void BuildStoreRoom(SceneBuilder& b) {
     const auto& s = b.Layout().Section("storeRoom");
     auto* root = b.Area("StoreRoom");
@@ -74,6 +74,8 @@ void BuildStoreRoom(SceneBuilder& b) {
             {0.35f, 0.25f, 0.30f}, "GroundInStore", false);
     b.Block(root, "Trim", {fc.x, h - 0.1f, z0 + 0.02f}, {fs.x, 0.2f, 0.04f}, trim, "Default", false);
     b.Block(root, "Ceiling", {fc.x, h + 0.05f, fc.z}, {fs.x + 2 * t, 0.1f, fs.z + 2 * t}, {0.97f, 0.96f, 0.95f});
+
+    BuildStoreDecor(b, root);
 
     // The room is lit as if by its own lamps: the shell casts no shadow into it.
     for (auto* r : root->GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetCastShadows(false);

@@ -44,14 +44,7 @@ protected:
 
 TEST_F(StoreOutline, FocusedBinIsOutlined) {
     Launch(AfterTheTutorials());
-    desktop::BackendOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.hidden = true;
-    o.fixedDelta = 1.0f / 60.0f;
-    o.unpaced = true;
-    o.audio = false;
-    desktop::Backend backend(engine(), o);
+    desktop::Backend backend(engine(), desktop::BackendOptions::Offscreen(640, 360));
 
     // A box in hand makes the bin usable (the place-product tutorial is done).
     if (!Find<OrderDeliveryModule::OrderBoxView>()) Resolve<OrderDeliveryModule::OrderBoxController>()->InitializeBoxes();

@@ -179,4 +179,36 @@ TEST_F(NavigationTest, TenAgentsQueueingToOnePointDoNotJam) {
     EXPECT_TRUE(all);
 }
 
+// Customers bound for the door from all sides: the one nearest gets there, moves on,
+// and the next follows; nobody circles the point for ever.
+TEST_F(NavigationTest, AgentsMeetingAtOnePointFromAllSidesEachGetThereInTurn) {
+    const Vector3 door(0, 0, 0);
+    for (int start : {0, 1, 2, 3, 4}) {
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 4; ++i) {
+            const float angle = static_cast<float>(i) * math::PI / 2 + static_cast<float>(start) * 0.4f;
+            const float radius = 2.0f + 0.1f * static_cast<float>((i + start) % 3);
+            NavMeshAgent* a = Agent({std::cos(angle) * radius, 0, std::sin(angle) * radius});
+            a->SetStoppingDistance(0.25f);
+            a->SetDestination(door);
+            agents.push_back(a);
+        }
+        std::vector<bool> reached(agents.size(), false);
+        bool all = app.RunUntil([&] {
+            bool done = true;
+            for (std::size_t i = 0; i < agents.size(); ++i) {
+                if (!reached[i] && Arrived(agents[i]) && agents[i]->destination() == door) {
+                    reached[i] = true;
+                    agents[i]->SetDestination({-6.0f + 4.0f * static_cast<float>(i), 0, 8});
+                }
+                done = done && reached[i];
+            }
+            return done;
+        }, 60 * 20);
+        EXPECT_TRUE(all) << "start " << start;
+        for (auto* a : agents) GameObject::Destroy(a->gameObject());
+        app.RunFrame();
+    }
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 #include "store/day/StoreDayController.h"
 #include "store/racks/RackController.h"
 #include "store/racks/RackView.h"
+#include "store/boxes/ProductView.h"
+#include "store/catalogue/ProductInfo.h"
 #include "tests/store/StoreFixture.h"
 
 using namespace LumaroSimulator::Scripts::Runtime;
@@ -95,6 +97,60 @@ TEST_F(CustomerScene, OnceOpenCustomersComeInTakeProductsAndQueue) {
     SaveNow();
     const auto saved = SavedGame()["customerUserData"]["CustomerUserDataInfos"];
     ASSERT_FALSE(saved.empty());
+}
+
+// A quit in the middle of the day, with customers queueing and others still taking
+// products from the racks: the next launch finds the customers with products back in
+// the line, head first, each with exactly its products, and the routines that were
+// waiting at the quit end quietly.
+TEST_F(CustomerScene, AfterAMidDayQuitTheCustomersOfTheSaveAreBackInTheLineInOrder) {
+    Launch(storetest::PreparedStoreSave({1, 2, 3, 4, 5, 6, 7, 8, 9}).dump());
+    OpenStore();
+    auto spawner = Resolve<CustomerSpawnController>();
+    auto actions = Resolve<CustomerActionController>();
+    auto busyAtARack = [&] {
+        for (const auto& c : spawner->StoreTargetedCustomers)
+            if (c && c->GetCustomerTarget() == CustomerTarget::Rack && c->IsExploringAround() && c->CollectedItemCount() > 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(RunUntil([&] { return actions->CustomerInCheckOutLine().size() >= 2 && busyAtARack(); }, 60 * 240))
+        << "no moment with two customers in line and one taking products";
+    SaveNow();
+    const auto saved = SavedGame()["customerUserData"];
+    const int head = saved["FirstCustomerInLineIndex"];
+    // Head first, then the others in the order of their records.
+    std::vector<std::vector<int>> expected;
+    for (const auto& record : saved["CustomerUserDataInfos"])
+        if (record["InstanceId"] == head) expected.insert(expected.begin(), record["ProductIds"].get<std::vector<int>>());
+        else expected.push_back(record["ProductIds"].get<std::vector<int>>());
+    ASSERT_GE(expected.size(), 3u);
+    ASSERT_LE(expected.size(), 4u);
+    EXPECT_EQ(actions->CustomerInCheckOutLine()[0]->GetInstanceID(), head);
+
+    Quit();
+    Relaunch();
+    auto restoredActions = Resolve<CustomerActionController>();
+    RunFrames(5);
+    const auto& line = restoredActions->CustomerInCheckOutLine();
+    ASSERT_EQ(line.size(), expected.size());
+    const engine::Vector3 counter = restoredActions->CheckoutNpcTarget()->GetTargetPositionData().TargetPosition;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        std::vector<int> ids;
+        for (const auto& product : *line[i]->ProductViewsInTheBag()) ids.push_back(product->GetProductInfo()->id);
+        EXPECT_EQ(ids, expected[i]) << "customer " << i;
+        const engine::Vector3 slot = counter - engine::Vector3(0, 0, 0.8f * static_cast<float>(i));
+        EXPECT_LT(engine::math::Distance(line[i]->transform().position() * engine::Vector3(1, 0, 1), slot * engine::Vector3(1, 0, 1)), 0.3f)
+            << "customer " << i;
+    }
+    // The records now name the restored figures, in the same order, the head first.
+    SaveNow();
+    const auto rewritten = SavedGame()["customerUserData"];
+    EXPECT_EQ(rewritten["FirstCustomerInLineIndex"], line[0]->GetInstanceID());
+    ASSERT_EQ(rewritten["CustomerUserDataInfos"].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rewritten["CustomerUserDataInfos"][i]["InstanceId"], line[i]->GetInstanceID());
+        EXPECT_EQ(rewritten["CustomerUserDataInfos"][i]["ProductIds"].get<std::vector<int>>(), expected[i]);
+    }
 }
 
 }  // namespace

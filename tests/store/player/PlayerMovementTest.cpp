@@ -19,7 +19,7 @@ using engine::Vector3;
 
 namespace {
 
-// The new game's store with the player at the door looking into the room (along -z),
+// The new game's store with the player inside the door looking into the room,
 // and drags that start on UI not counted as a look, as on the desktop.
 class Movement : public storetest::StoreFixture {
 protected:
@@ -55,6 +55,11 @@ float Horizontal(const Vector3& v) { return std::hypot(v.x, v.z); }
 }  // namespace
 
 TEST_F(Movement, WalksAtItsSpeedAndStopsAtTheWall) {
+    // From the middle of the doorway, looking straight at the back wall.
+    body->transform().SetPosition({90, Position().y, Position().z});
+    RunFrames(1);
+    movement->ForceLook(eye->transform().position() + Vector3(0, 0, -10), 0);
+    RunSeconds(PlayerMovementController::FORCE_LOOK_DURATION + 0.1);
     const Vector3 start = Position();
     HoldKey(engine::KeyCode::W, 1.0);
     const Vector3 afterOne = Position();
