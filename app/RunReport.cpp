@@ -98,7 +98,16 @@ void RunReport::ReportDay(const char* when) const {
     engine::Log::Info("lumaro: day " + std::to_string(d.Day) + " " + when + ": " + std::to_string(d.CustomerCount) + " customers served, income " +
                       Money(d.Income) + ", costs " + Money(d.TotalCost) + " (supplies " + Money(d.SupplyCosts) + "), profit " +
                       Money(d.Income + d.TotalCost) + "; store " + state + ", clock at " + std::to_string(d.ElapsedTimeAfterStoreOpened) +
-                      " of 720 steps; wallet " + Money(_userData->wallet.Money));
+                      " of 720 steps; wallet " + Money(_userData->wallet.Money) + "; " + std::to_string(CustomersCarrying()) +
+                      " customers in the store with products");
+}
+
+int RunReport::CustomersCarrying() const {
+    int carrying = 0;
+    if (const auto& records = _userData->customerUserData.CustomerUserDataInfos)
+        for (const auto& record : *records)
+            if (record.ProductIds && !record.ProductIds->empty()) ++carrying;
+    return carrying;
 }
 
 void RunReport::Finished() {

@@ -28,6 +28,8 @@ private:
     // At each day's end (its summary opened) and at quit: the day's figures.
     void OnAnalyticEvent(KorvelGames::AnalyticsModule::Scripts::Runtime::AnalyticEventSignal signal);
     void ReportDay(const char* when) const;
+    // Customers of the save still in the store with products (not yet paid for).
+    int CustomersCarrying() const;
 
     engine::Engine& _engine;
     bool _policyShownReported = false;

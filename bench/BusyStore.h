@@ -49,12 +49,14 @@ inline nlohmann::json Save() {
     const int kinds[3] = {23, 24, 25};
     const int products[3][4] = {{1, 2, 4, 1}, {3, 5, 3, 5}, {8, 9, 8, 9}};
     for (int i = 0; i < RACKS; ++i) {
-        const int column = i % 4, row = i / 4;
+        // Three columns of eight, clear of the counter and the lane of the line behind it.
+        const int column = i % 3, row = i / 3;
+        const double columnX[3] = {86.2, 92.1, 94.8};
         nlohmann::json shelves = nlohmann::json::array();
-        for (int s = 0; s < 4; ++s) shelves.push_back({{"ProductCount", 12}, {"ProductId", products[i % 3][s]}});
-        racks.push_back({{"id", kinds[i % 3]},
+        for (int s = 0; s < 4; ++s) shelves.push_back({{"ProductCount", 12}, {"ProductId", products[row % 3][s]}});
+        racks.push_back({{"id", kinds[row % 3]},
                          {"userTransformInfo",
-                          {{"position", {{"x", 86.3 + 2.7 * column}, {"y", 0.128}, {"z", 40.6 + 2.2 * row}}}, {"eulerAngles", {{"x", 0}, {"y", 180}, {"z", 0}}}}},
+                          {{"position", {{"x", columnX[column]}, {"y", 0.128}, {"z", 40.6 + 1.75 * row}}}, {"eulerAngles", {{"x", 0}, {"y", 180}, {"z", 0}}}}},
                          {"Shelves", shelves}});
     }
     nlohmann::json boxes = nlohmann::json::array();
@@ -87,7 +89,7 @@ inline int CentsOf(const std::string& text) {
 
 class BusyStore {
 public:
-    explicit BusyStore(std::uint64_t seed = 1) {
+    explicit BusyStore(float fixedDelta = 1.0f / 60.0f, std::uint64_t seed = 1) {
         engine::Log::SetEcho(false);
         _dir = std::filesystem::temp_directory_path() / ("lumaro-busy-store-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
         std::filesystem::remove_all(_dir);
@@ -97,6 +99,7 @@ public:
         engine::Headless::Options o;
         o.dataDir = _dir.string();
         o.seed = seed;
+        o.fixedDelta = fixedDelta;
         _app = std::make_unique<engine::Headless>(o);
         _app->engine().Service<sdk::Simulation>().Configure(sdk::SimOptions::Parse({"--sim-ram-mb", "4096"}));
         PyxMonetization::Scripts::Runtime::PyxMonetizationEntry::RegisterWithEngine();

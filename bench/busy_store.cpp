@@ -43,11 +43,12 @@ static void BM_BusyStoreFrame(benchmark::State& state) {
 BENCHMARK(BM_BusyStoreFrame)->Unit(benchmark::kMillisecond)->Iterations(1800);
 
 // From the store's opening to the moment the day may end (the clock at 9 PM and no
-// customer left with products), served at the register throughout.
+// customer left with products), served at the register throughout; frames of 1/60 s
+// and of 1/10 s of game time.
 static void BM_BusyStoreDay(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        busystore::BusyStore store;
+        busystore::BusyStore store(1.0f / static_cast<float>(state.range(0)));
         const double opened = store.engine().time();
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
@@ -67,4 +68,4 @@ static void BM_BusyStoreDay(benchmark::State& state) {
         state.counters["served"] = store.served;
     }
 }
-BENCHMARK(BM_BusyStoreDay)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BusyStoreDay)->Arg(60)->Arg(10)->Unit(benchmark::kSecond)->Iterations(1);

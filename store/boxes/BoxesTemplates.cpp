@@ -177,11 +177,10 @@ void BuildProduct(GameObject& root, const ProductShape& shape, const std::shared
         if (part.kind == ProductShape::Kind::Cylinder) scale.y /= 2;
         AddPart(&root, PrimitiveOf(part.kind), shape.style, part.center, scale, material, part.roll)->gameObject()->SetLayer(layer);
     }
-    auto* view = root.AddComponent<ProductView>();
-    view->SetCollider(collider);
-    auto* marker = root.AddComponent<KorvelInjector::InjectableBehaviour>();
-    marker->SetContextType(KorvelInjector::ContextType::Scene);
-    marker->SetComponentsToInject({view});
+    // No injection marker: items are made only by ProductAssetProvider.SpawnProductView,
+    // which hands each its own audio service and catalogue row. Injecting thousands of
+    // them (a full store) through the container took a tenth of the start-up.
+    root.AddComponent<ProductView>()->SetCollider(collider);
 }
 
 Color Darker(Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, 1); }

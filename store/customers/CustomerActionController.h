@@ -16,6 +16,7 @@
 #include "store/customers/CustomerSpawnController.h"
 #include "store/customers/NpcTargetViewBase.h"
 #include "store/levels/LevelUpController.h"
+#include "store/levels/LevelUpSignal.h"
 #include "store/racks/RackController.h"
 
 
@@ -44,7 +45,7 @@ public:
                                         std::shared_ptr<UserData>>::Answers<TickableModule::ITickable, KorvelInjector::IDisposable>;
 
     static constexpr float DISTANCE_BETWEEN_CHECKING_OUT_CUSTOMERS = 0.8f;
-    static constexpr int CUSTOMER_XP = 10;
+    static constexpr int CUSTOMER_XP = LevelUpModule::XPAmounts::CUSTOMER;
 
     CustomerActionController(std::shared_ptr<CustomerSpawnController> customerSpawnController,
                              std::shared_ptr<CustomerShoppingController> customerShoppingController,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "store/boxes/OrderBoxController.h"
@@ -22,6 +23,14 @@
 #include "store/prices/ShelfPriceView.h"
 #include "store/racks/RackView.h"
 #include "store/shelves/ShelfView.h"
+#include "store/shop/ComputerInteract.h"
+#include "store/shop/ProductsSectionView.h"
+#include "store/racks/RackController.h"
+#include "framework/util/StateController.h"
+#include "store/player/PlayerState.h"
+#include "store/player/PlayerSelectionController.h"
+#include "store/licences/LicensesSectionView.h"
+#include "framework/persistence/UserData.h"
 #include "store/tutorials/TutorialCanvas.h"
 #include "store/tutorials/TutorialController.h"
 #include "tests/journey/JourneyPlayer.h"
@@ -104,6 +113,50 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Done(1); }, 60 * 4)) << "the welcome did not complete";
     }
 
+    // Opens the box in hand and stocks every item onto a rack of its kind, holding the
+    // use button on one shelf after another.
+    void StockHeldBox(OrderBoxView* box) {
+        if (!box->IsOpen()) TapUi("ToggleBoxButton");
+        ASSERT_TRUE(RunUntil([&] { return box->IsOpen(); }, 120));
+        RackView* rack = nullptr;
+        for (auto* r : engine().FindAll<RackView>())
+            if (r->GetProductInfo() && box->GetProductInfo() && r->GetProductInfo()->shelfTypeId == box->GetProductInfo()->shelfTypeId) rack = r;
+        ASSERT_NE(rack, nullptr) << "no rack for the box's goods";
+        for (int round = 0; round < 8 && !box->IsEmpty(); ++round) {
+            ShelfView* shelf = rack->Shelves()[round % rack->Shelves().size()];
+            ASSERT_TRUE(FocusOn<ShelfView>(shelf->transform().position(), 1.6f)) << "could not reach a shelf";
+            HoldInteract(1.5);
+        }
+        ASSERT_TRUE(box->IsEmpty());
+        // Goods stocked for the first time ask for their price.
+        if (RunUntil([&] { return Object("ConfirmButton") != nullptr; }, 60)) {
+            RunSeconds(0.6);
+            TapUi("ConfirmButton");
+            ASSERT_TRUE(RunUntil([&] { return Object("ShelfPriceUpdateUIPanel") == nullptr; }, 120));
+        }
+    }
+
+    void BinHeldBox() {
+        auto* bin = Find<GarbageBinInteractable>();
+        ASSERT_NE(bin, nullptr);
+        ASSERT_TRUE(FocusOn<GarbageBinInteractable>(bin->GetTopPoint() - engine::Vector3(0, 0.3f, 0))) << "could not reach the bin";
+        TapInteract();
+        auto* hand = Find<LumaroSimulator::Scripts::Runtime::PlayerModule::PlayerSelectionController>();
+        ASSERT_NE(hand, nullptr);
+        if (RunUntil([&] { return !hand->HasGrippable(); }, 120)) return;
+        // Not taken by the bin from here: throw it aside instead.
+        for (int i = 0; i < 4 && hand->HasGrippable(); ++i) {
+            WalkTo(engine::Vector3(90.5f, 0, 50.5f), 0.6f);
+            AimAt(engine::Vector3(91.0f + static_cast<float>(i), 1.0f, 47.0f - static_cast<float>(i)), 3, 6);
+            TapUi("ThrowBoxButton");
+            RunSeconds(0.5);
+        }
+        ASSERT_TRUE(RunUntil([&] { return !hand->HasGrippable(); }, 120))
+            << "the box is still in hand; open: " << (Object("LevelUpUIPanel") ? "level-up " : "") << (Object("ShopUIPanel") ? "shop " : "")
+            << (Object("ShelfPriceUpdateUIPanel") ? "price " : "") << (Object("ThrowBoxButton") ? "throw-button " : "")
+            << (Object("InteractionButton") ? "use-button " : "") << (Object("WelcomeTutorialPanel") ? "welcome " : "");
+    }
+
     void PlayPlaceProduct() {
         ASSERT_TRUE(RunUntil([&] { return Contains("grab the box"); }, 60)) << Text();
         auto* box = Find<OrderBoxView>();
@@ -111,19 +164,7 @@ protected:
         ASSERT_TRUE(FocusOn<OrderBoxView>(box->transform().position())) << "could not reach the box";
         TapInteract();
         ASSERT_TRUE(RunUntil([&] { return Contains("Place them on the"); }, 120)) << Text();
-        TapUi("ToggleBoxButton");
-        ASSERT_TRUE(RunUntil([&] { return box->IsOpen(); }, 120));
-        // Stock every item onto the rack the arrow leads to, holding the use button.
-        RackView* rack = nullptr;
-        for (auto* r : engine().FindAll<RackView>())
-            if (r->GetProductInfo() && box->GetProductInfo() && r->GetProductInfo()->shelfTypeId == box->GetProductInfo()->shelfTypeId) rack = r;
-        ASSERT_NE(rack, nullptr);
-        for (int round = 0; round < 8 && !box->IsEmpty(); ++round) {
-            ShelfView* shelf = rack->Shelves()[round % rack->Shelves().size()];
-            ASSERT_TRUE(FocusOn<ShelfView>(shelf->transform().position(), 1.6f)) << "could not reach a shelf";
-            HoldInteract(1.5);
-        }
-        ASSERT_TRUE(box->IsEmpty());
+        ASSERT_NO_FATAL_FAILURE(StockHeldBox(box));
         ASSERT_TRUE(RunUntil([&] { return Contains("toss the empty box"); }, 120)) << Text();
         auto* bin = Find<GarbageBinInteractable>();
         ASSERT_NE(bin, nullptr);
@@ -193,7 +234,7 @@ protected:
     // Serves the customer at the head of the line from the register: scans the products
     // laid on the counter, takes the cash or the card, and gives change or keys in the
     // amount. Returns whether the customer paid cash; fails the test when no one comes.
-    bool ServeOne(bool& paidCash) {
+    bool ServeOne(bool& paidCash, double waitSeconds = 120, bool required = true) {
         auto onTable = [&] {
             std::vector<ProductView*> out;
             for (auto* p : engine().FindAll<ProductView>())
@@ -205,8 +246,8 @@ protected:
                 if (h->IsSelectable()) return h;
             return nullptr;
         };
-        if (!RunUntil([&] { return !onTable().empty() || handOut(); }, 60 * 120)) {
-            ADD_FAILURE() << "no customer came to the register";
+        if (!RunUntil([&] { return !onTable().empty() || handOut(); }, static_cast<int>(60 * waitSeconds))) {
+            if (required) ADD_FAILURE() << "no customer came to the register";
             return false;
         }
         for (int guard = 0; guard < 40 && !handOut(); ++guard) {
@@ -261,8 +302,78 @@ protected:
             ADD_FAILURE() << "the payment was not accepted";
             return false;
         }
+        ++(paidCash ? cashSales : cardSales);
         return true;
     }
+
+    void SitAtTheRegister() {
+        auto* counter = Find<CheckoutNpcTargetView>();
+        ASSERT_NE(counter, nullptr);
+        engine::GameObject* point = counter->GetTutorialPoint();
+        // Round to the cashier's side of the counter (behind the seat), clear of the line.
+        const engine::Vector3 eye = Eye()->transform().position();
+        if (eye.x > 88.0f) WalkTo(engine::Vector3(88.6f, 0, 47.6f), 0.4f);
+        WalkTo(engine::Vector3(87.2f, 0, 46.1f), 0.35f);
+        RunSeconds(0.5);
+        if (Seated()) return;  // a tap on the counter on the way sat down already
+        ASSERT_TRUE(FocusOn<CheckoutNpcTargetView>((point ? point : counter->gameObject())->transform().position(), 1.8f))
+            << "could not reach the counter";
+        TapInteract();
+        ASSERT_TRUE(RunUntil([&] { return Seated(); }, 180)) << "not seated at the register";
+    }
+
+    // Serves the customers until the racks are sold out and the restock tutorial asks
+    // for the computer; then orders goods there, hurries the delivery with energy,
+    // picks up the box (which completes the tutorial) and stocks it.
+    void PlayRestock() {
+        auto racks = Resolve<LumaroSimulator::Scripts::Runtime::RackModule::RackController>();
+        bool cash = false;
+        for (int i = 0; i < 30 && !Contains("out of stock"); ++i) {
+            if (!ServeOne(cash, racks->HasAnyProduct() ? 90 : 6, false)) RunSeconds(1);
+            ASSERT_FALSE(HasFailure());
+        }
+        ASSERT_TRUE(Contains("out of stock")) << Text();
+        TapUi("LeaveCheckOutButton");
+        ASSERT_TRUE(RunUntil([&] { return Object("LeaveCheckOutButton") == nullptr; }, 180));
+        auto* computer = Find<LumaroSimulator::ShopModule::Scripts::Runtime::ComputerInteract>();
+        ASSERT_NE(computer, nullptr);
+        engine::GameObject* screen = computer->gameObject()->FindChild("Screen");
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(FocusOn<LumaroSimulator::ShopModule::Scripts::Runtime::ComputerInteract>(screen->transform().position(), 1.8f))
+            << "could not reach the computer";
+        TapInteract();
+        auto* products = Find<LumaroSimulator::ShopModule::Scripts::Runtime::ProductsSectionView>(true);
+        ASSERT_NE(products, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return products->gameObject()->activeInHierarchy(); }, 120)) << "the shop did not open on its goods";
+        RunSeconds(0.6);
+        engine::GameObject* add = products->GetShopProductView(1)->gameObject()->FindChild("AddButton");
+        ASSERT_NE(add, nullptr);
+        Tap(add);
+        TapUi("BuyButton");
+        ASSERT_TRUE(RunUntil([&] { return products->Cart().Empty(); }, 60)) << "the order was not placed";
+        TapUi("ExitButton");
+        ASSERT_TRUE(RunUntil([&] { return Contains("Your order will be here"); }, 120)) << Text();
+        ASSERT_TRUE(RunUntil([&] { return Object("SkipWithEnergyButton") != nullptr; }, 120));
+        RunSeconds(0.5);
+        TapUi("SkipWithEnergyButton");
+        ASSERT_TRUE(RunUntil([&] { return Contains("stock these items"); }, 60 * 90)) << Text();
+        auto* box = Resolve<LumaroSimulator::Scripts::Runtime::OrderDeliveryModule::OrderBoxController>()->GetLastSpawnedOrderBox();
+        ASSERT_NE(box, nullptr);
+        RunUntil([&] { return box->Rigidbody() == nullptr || box->Rigidbody()->IsSleeping(); }, 60 * 5);
+        ASSERT_TRUE(FocusOn<OrderBoxView>(box->transform().position())) << "could not reach the delivered box";
+        TapInteract();
+        ASSERT_TRUE(RunUntil([&] { return Done(6); }, 120)) << Text();
+        ASSERT_NO_FATAL_FAILURE(StockHeldBox(box));
+        ASSERT_NO_FATAL_FAILURE(BinHeldBox());
+    }
+
+    bool Seated() {
+        using LumaroSimulator::Scripts::Runtime::PlayerModule::PlayerState;
+        return Resolve<LumaroSimulator::Scripts::Runtime::StateController<PlayerState>>()->HasState(PlayerState::IsCashier);
+    }
+    KorvelGames::UserModule::Scripts::Runtime::UserData& Data() { return *Resolve<KorvelGames::UserModule::Scripts::Runtime::UserData>(); }
+    int cashSales = 0;
+    int cardSales = 0;
 };
 
 TEST_F(Journey, FromAFreshFolderThroughTheGame) {
@@ -279,6 +390,33 @@ TEST_F(Journey, FromAFreshFolderThroughTheGame) {
     EXPECT_TRUE(Contains("Checkout Customers 1/2")) << Text();
     ASSERT_TRUE(ServeOne(cash));
     ASSERT_TRUE(RunUntil([&] { return Done(5); }, 120)) << Text();
+
+    ASSERT_NO_FATAL_FAILURE(PlayRestock());
+    ASSERT_TRUE(Contains("Checkout Customers 0/5")) << Text();
+
+    // Quit and come back: the store is as it was left.
+    SaveNow();
+    const nlohmann::json before = SavedGame();
+    Relaunch();
+    SaveNow();
+    const nlohmann::json after = SavedGame();
+    for (const char* key : {"wallet", "ShopLevel", "XP", "userRackInfo", "userProductPriceInfo", "licenceData"}) EXPECT_EQ(after[key], before[key]) << key;
+    EXPECT_EQ(after["tutorialUserInfo"]["CompletedTutorials"], before["tutorialUserInfo"]["CompletedTutorials"]);
+    EXPECT_EQ(after["userBoxInfo"]["RegisteredBoxes"].size(), before["userBoxInfo"]["RegisteredBoxes"].size());
+    EXPECT_EQ(after["userDayInfo"]["Day"], before["userDayInfo"]["Day"]);
+    EXPECT_EQ(after["userDayInfo"]["IsStoreOpen"], before["userDayInfo"]["IsStoreOpen"]);
+    EXPECT_FALSE(Done(7));
+
+    // Below shop level 3 no full-screen ad and no banner is shown.
+    std::istringstream events(ReadFile("sdk-events.jsonl"));
+    int shown = 0;
+    for (std::string line; std::getline(events, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_discarded() || !e.contains("format") || !e.contains("op")) continue;
+        const std::string format = e["format"].get<std::string>(), op = e["op"].get<std::string>();
+        if ((format == "interstitial" || format == "banner") && op.find("show") != std::string::npos) ++shown;
+    }
+    EXPECT_EQ(shown, 0);
 }
 
 }  // namespace

@@ -30,6 +30,21 @@
 
 namespace storetest {
 
+// Pieces of a hand-written save (the JSON of the "UserData" file).
+namespace save {
+inline nlohmann::json Pose(const engine::Vector3& p, float yaw) {
+    return {{"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}, {"eulerAngles", {{"x", 0}, {"y", yaw}, {"z", 0}}}};
+}
+inline nlohmann::json Shelf(int count, int productId) { return {{"ProductCount", count}, {"ProductId", productId}}; }
+inline nlohmann::json EmptyShelves() { return nlohmann::json::array({Shelf(0, -1), Shelf(0, -1), Shelf(0, -1), Shelf(0, -1)}); }
+inline nlohmann::json Rack(int id, const engine::Vector3& p, float yaw, nlohmann::json shelves) {
+    return {{"id", id}, {"Shelves", std::move(shelves)}, {"userTransformInfo", Pose(p, yaw)}};
+}
+inline nlohmann::json Box(bool open, int boxId, int count, int productId, const engine::Vector3& p, float yaw = 0) {
+    return {{"IsBoxOpen", open}, {"BoxId", boxId}, {"ProductCount", count}, {"ProductId", productId}, {"userTransformInfo", Pose(p, yaw)}};
+}
+}  // namespace save
+
 class StoreFixture : public ::testing::Test {
 protected:
     struct LaunchOptions {

@@ -14,6 +14,7 @@ namespace {
 constexpr int MAX_CELLS = 4 * 1024 * 1024;
 constexpr float SNAP_DISTANCE = 3.0f;   // how far a start or end is pulled onto the surface
 constexpr float SAME_GOAL = 1.0f;       // destinations this close count as one queue
+constexpr float SAME_PLACE = 0.05f;     // destinations this close are one place
 constexpr float TELEPORT = 1.0f;        // moved further than this by others: re-plan
 constexpr float SQRT2 = 1.41421356f;
 // The search leans towards the goal: it expands far fewer cells, and the pulled corners
@@ -704,7 +705,10 @@ void NavigationWorld::MoveAgents(float dt) {
                     if (dist > a._radius + b._radius + 0.05f || dist < 1e-6f) continue;
                     Vector3 nb = to / dist;
                     if (glm::dot(dir, nb) <= 0.2f) continue;
-                    bool sameGoal = b._hasDestination && FlatDistance(b._destination, a._destination) < SAME_GOAL;
+                    // One at rest at a place of its own (the next place in a line) is in the
+                    // way, not ahead in this agent's queue.
+                    bool settledElsewhere = resting[j] && !b._waiting && FlatDistance(b._destination, a._destination) > SAME_PLACE;
+                    bool sameGoal = !settledElsewhere && b._hasDestination && FlatDistance(b._destination, a._destination) < SAME_GOAL;
                     bool nearGoal = FlatDistance(p, a._destination) < a._stoppingDistance + a._radius + b._radius + 0.1f;
                     if (sameGoal && NearerTo(a._destination, pos[j], j, p, i) && (resting[j] || nearGoal)) {
                         a._waiting = true;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr float FAR_DISTANCE = 10000.0f;      // stands in for an infinite query distance
 constexpr float MIN_HALF_EXTENT = 1e-5f;       // zero-thickness boxes become 0.02 mm thick
+constexpr int QUERY_TREE_PASSES = 64;         // incremental passes over the overlap tree after objects join or leave
 constexpr float OVERLAP_DEPTH = 1e-4f;         // deeper than this counts as an overlap
 constexpr float CONTACT_BEGIN_DISTANCE = 1e-3f;
 constexpr int MAX_STEPS_PER_FRAME = 8;
@@ -210,9 +211,10 @@ struct PhysicsWorld::Impl {
 
     BodyEntry* OwnerBody(Collider* c) {
         if (dynamic_cast<CharacterController*>(c)) return nullptr;
+        // Walks the components in place: this runs for every collider whenever one joins.
         for (GameObject* o = c->gameObject(); o; o = o->parent())
-            for (auto* rb : o->GetComponents<Rigidbody>())
-                if (rb->_entry) return rb->_entry;
+            for (const auto& component : o->components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->_entry) return rb->_entry;
         return nullptr;
     }
 
@@ -473,7 +475,10 @@ void PhysicsWorld::SyncTransforms() {
     for (auto& e : im.colliders) im.SyncCollider(*e);
     if (im.topologyDirty) {
         im.SyncTopology();
-        im.queryBroadphase.optimize();  // keeps the ray and overlap tree balanced after adds
+        // A few incremental passes keep the overlap tree in shape after adds; a full
+        // top-down rebuild takes tens of milliseconds once a store holds thousands of
+        // products, and rays walk their own tree.
+        im.queryBroadphase.m_sets[0].optimizeIncremental(QUERY_TREE_PASSES);
     }
     for (auto& b : im.bodies) {
         if (b->rebuild)

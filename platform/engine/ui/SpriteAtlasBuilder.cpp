@@ -38,6 +38,10 @@ Color PixelCanvas::Get(int x, int y) const {
 void PixelCanvas::Blend(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= _w || y >= _h || c.a <= 0) return;
     Color& d = _px[static_cast<std::size_t>(y) * static_cast<std::size_t>(_w) + static_cast<std::size_t>(x)];
+    if (c.a == 1.0f) {  // opaque: the blend below gives exactly the colour
+        d = c;
+        return;
+    }
     float a = c.a + d.a * (1 - c.a);
     if (a <= 0) return;
     d = Color((c.r * c.a + d.r * d.a * (1 - c.a)) / a, (c.g * c.a + d.g * d.a * (1 - c.a)) / a, (c.b * c.a + d.b * d.a * (1 - c.a)) / a, a);
@@ -51,8 +55,11 @@ void PixelCanvas::FillRect(int x, int y, int w, int h, const Color& c) {
 }
 
 void PixelCanvas::FillCircle(float cx, float cy, float r, const Color& c) {
-    for (int j = 0; j < _h; ++j)
-        for (int i = 0; i < _w; ++i) {
+    // Only the circle's square (and its soft edge) can be covered.
+    const int i0 = std::max(0, static_cast<int>(std::floor(cx - r - 1))), i1 = std::min(_w, static_cast<int>(std::ceil(cx + r + 1)));
+    const int j0 = std::max(0, static_cast<int>(std::floor(cy - r - 1))), j1 = std::min(_h, static_cast<int>(std::ceil(cy + r + 1)));
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
             float d = std::hypot(static_cast<float>(i) + 0.5f - cx, static_cast<float>(j) + 0.5f - cy);
             float cover = std::clamp(r - d + 0.5f, 0.0f, 1.0f);  // one-pixel soft edge
             if (cover > 0) Blend(i, j, c.WithAlpha(c.a * cover));
@@ -66,7 +73,8 @@ void PixelCanvas::FillRoundedRect(int x, int y, int w, int h, float radius, cons
             float px = static_cast<float>(i) + 0.5f, py = static_cast<float>(j) + 0.5f;
             float qx = std::clamp(px, static_cast<float>(x) + radius, static_cast<float>(x + w) - radius);
             float qy = std::clamp(py, static_cast<float>(y) + radius, static_cast<float>(y + h) - radius);
-            float d = std::hypot(px - qx, py - qy);
+            // Inside the straight parts the distance is 0 (full cover): no root to take.
+            float d = px == qx && py == qy ? 0.0f : std::hypot(px - qx, py - qy);
             float cover = radius > 0 ? std::clamp(radius - d + 0.5f, 0.0f, 1.0f) : 1.0f;
             if (cover > 0) Blend(i, j, c.WithAlpha(c.a * cover));
         }
@@ -76,8 +84,10 @@ void PixelCanvas::DrawLine(float x0, float y0, float x1, float y1, float thickne
     Vector2 a(x0, y0), b(x1, y1), ab = b - a;
     float len2 = glm::dot(ab, ab);
     float half = thickness * 0.5f;
-    for (int j = 0; j < _h; ++j)
-        for (int i = 0; i < _w; ++i) {
+    const int i0 = std::max(0, static_cast<int>(std::floor(std::min(x0, x1) - half - 1))), i1 = std::min(_w, static_cast<int>(std::ceil(std::max(x0, x1) + half + 1)));
+    const int j0 = std::max(0, static_cast<int>(std::floor(std::min(y0, y1) - half - 1))), j1 = std::min(_h, static_cast<int>(std::ceil(std::max(y0, y1) + half + 1)));
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
             Vector2 p(static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f);
             float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
             float d = glm::length(p - (a + ab * t));
@@ -90,8 +100,10 @@ void PixelCanvas::FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& col
     auto edge = [](Vector2 p, Vector2 q, Vector2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
     float area = edge(a, b, c);
     if (area == 0) return;
-    for (int j = 0; j < _h; ++j)
-        for (int i = 0; i < _w; ++i) {
+    const int i0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x})))), i1 = std::min(_w, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int j0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y})))), j1 = std::min(_h, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
             Vector2 p(static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f);
             float w0 = edge(b, c, p) / area, w1 = edge(c, a, p) / area, w2 = edge(a, b, p) / area;
             if (w0 >= 0 && w1 >= 0 && w2 >= 0) Blend(i, j, col);
@@ -175,11 +187,22 @@ std::shared_ptr<SpriteAtlas> SpriteAtlasBuilder::Build(const std::string& atlasN
     int height = std::max(1, y + shelf);
     auto tex = std::make_shared<Texture2D>(atlasName, width, height);
     auto atlas = std::make_shared<SpriteAtlas>(atlasName);
+    // The canvases are written straight into the texture's bytes (as SetPixel would).
+    std::vector<std::uint8_t>& bytes = tex->pixels();
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         const PixelCanvas& c = _entries[i].canvas;
         int ox = static_cast<int>(rects[i].x), oy = static_cast<int>(rects[i].y);
-        for (int j = 0; j < c.height(); ++j)
-            for (int k = 0; k < c.width(); ++k) tex->SetPixel(ox + k, oy + j, c.Get(k, j));
+        for (int j = 0; j < c.height(); ++j) {
+            std::uint8_t* row = &bytes[(static_cast<std::size_t>(oy + j) * static_cast<std::size_t>(width) + static_cast<std::size_t>(ox)) * 4];
+            const Color* from = &c._px[static_cast<std::size_t>(j) * static_cast<std::size_t>(c._w)];
+            for (int k = 0; k < c._w; ++k) {
+                row[k * 4 + 0] = byte(from[k].r);
+                row[k * 4 + 1] = byte(from[k].g);
+                row[k * 4 + 2] = byte(from[k].b);
+                row[k * 4 + 3] = byte(from[k].a);
+            }
+        }
         atlas->Add(Sprite::Create(_entries[i].name, tex, rects[i], Vector2(0.5f), ppu));
     }
     tex->Apply();

@@ -10,14 +10,20 @@
 
 namespace {
 
+// An empty data folder of this test process, with the privacy policy accepted.
+std::string FreshDataDir(const std::string& name) {
+    const std::string dir = (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/preferences.json") << R"({"PrivacyPolicy": 1})";
+    return dir;
+}
+
 // A quit whose save fails loses the player's progress: the run says so plainly and
 // exits with status 1 instead of reporting a save that did not happen.
 TEST(HeadlessRunTest, AFinalSaveThatFailsIsSaidPlainlyAndTheExitStatusIsOne) {
     engine::Log::SetEcho(false);
-    const std::string dir = (std::filesystem::temp_directory_path() / ("lumaro-run-test-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/preferences.json") << R"({"PrivacyPolicy": 1})";
+    const std::string dir = FreshDataDir("lumaro-run-test");
     app::Options o;
     o.headless = true;
     o.frames = 30;
@@ -47,10 +53,7 @@ TEST(HeadlessRunTest, AFinalSaveThatFailsIsSaidPlainlyAndTheExitStatusIsOne) {
 // privacy policy, does not say that play did not begin.
 TEST(HeadlessRunTest, TheLogTellsOfThisRunOnly) {
     engine::Log::SetEcho(false);
-    const std::string dir = (std::filesystem::temp_directory_path() / ("lumaro-run-log-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/preferences.json") << R"({"PrivacyPolicy": 1})";
+    const std::string dir = FreshDataDir("lumaro-run-log");
     app::Options o;
     o.headless = true;
     o.frames = 90;
@@ -88,6 +91,38 @@ TEST(HeadlessRunTest, TheLogTellsOfThisRunOnly) {
         EXPECT_FALSE(log.Contains("play did not begin"));
         EXPECT_FALSE(log.Contains("privacy policy"));
     }
+    engine::Log::SetEcho(true);
+    std::filesystem::remove_all(dir);
+}
+
+// A headless run on a store that is open for the day reports the day's figures at quit,
+// with the customers who came in and still carry products.
+TEST(HeadlessRunTest, AnOpenStoreDayIsReportedWithItsFiguresAndTheCustomersInside) {
+    engine::Log::SetEcho(false);
+    const std::string dir = FreshDataDir("lumaro-run-day");
+    std::ofstream(dir + "/UserData") << R"({"wallet": {"Money": 5000, "Energy": 100},
+        "userRackInfo": {"RegisteredRacks": [{"id": 23, "userTransformInfo": {"position": {"x": 91.467, "y": 0.128, "z": 41.928},
+            "eulerAngles": {"x": 0, "y": 180, "z": 0}}, "Shelves": [{"ProductCount": 10, "ProductId": 1}, {"ProductCount": 10, "ProductId": 2},
+            {"ProductCount": 10, "ProductId": 4}, {"ProductCount": 10, "ProductId": 1}]}]},
+        "userBoxInfo": {"RegisteredBoxes": []},
+        "tutorialUserInfo": {"CompletedTutorials": [1, 2, 3, 4, 5, 6, 7, 8, 9]},
+        "userDayInfo": {"Day": 2, "ElapsedTimeAfterStoreOpened": 10, "CustomerCount": 3, "SupplyCosts": -300, "TotalCost": -500,
+            "Income": 1234, "IsStoreOpen": true}})";
+    app::Options o;
+    o.headless = true;
+    o.seconds = 90.0;
+    o.dataDir = dir;
+    engine::LogCapture log;
+    EXPECT_EQ(app::Run(o), 0);
+    std::string day;
+    for (const auto& line : log.Lines())
+        if (line.text.rfind("lumaro: day 2 so far: ", 0) == 0) day = line.text;
+    EXPECT_NE(day.find("3 customers served, income 12.34, costs -5.00 (supplies -3.00), profit 7.34; store open"), std::string::npos) << day;
+    const auto inside = day.find(" customers in the store with products");
+    ASSERT_NE(inside, std::string::npos) << day;
+    const int carrying = std::stoi(day.substr(day.rfind("; ", inside) + 2));
+    EXPECT_GT(carrying, 0) << day;
+    EXPECT_LE(carrying, 4) << day;
     engine::Log::SetEcho(true);
     std::filesystem::remove_all(dir);
 }

@@ -30,6 +30,7 @@ protected:
         o->transform().SetPosition(pos);
         return o->AddComponent<NavMeshAgent>();
     }
+    static float FlatDistanceOf(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
     static bool Arrived(const NavMeshAgent* a) { return !a->pathPending() && a->remainingDistance() <= a->stoppingDistance(); }
     static bool Inside(const Vector3& p, const Vector3& c, const Vector3& half) {
         return std::abs(p.x - c.x) < half.x && std::abs(p.z - c.z) < half.z;
@@ -209,6 +210,20 @@ TEST_F(NavigationTest, AgentsMeetingAtOnePointFromAllSidesEachGetThereInTurn) {
         for (auto* a : agents) GameObject::Destroy(a->gameObject());
         app.RunFrame();
     }
+}
+
+// A line: places 0.8 m apart, the second filled first; the one bound for the first
+// place walks round it rather than waiting behind it for ever.
+TEST_F(NavigationTest, AnAgentPassesOneAtRestAtTheNextPlaceOfALine) {
+    NavMeshAgent* second = Agent({0, 0, -0.6f});
+    second->SetStoppingDistance(0.25f);
+    second->SetDestination({0, 0, -0.8f});
+    ASSERT_TRUE(app.RunUntil([&] { return Arrived(second); }, 60 * 2));
+    NavMeshAgent* head = Agent({0.1f, 0, -3});
+    head->SetStoppingDistance(0.25f);
+    head->SetDestination({0, 0, 0});
+    EXPECT_TRUE(app.RunUntil([&] { return Arrived(head); }, 60 * 10));
+    EXPECT_LT(FlatDistanceOf(second->transform().position(), {0, 0, -0.8f}), 0.3f);
 }
 
 }  // namespace

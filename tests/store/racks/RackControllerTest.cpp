@@ -310,5 +310,15 @@ TEST_F(RackMoving, ARackFromABoxJoinsWhenFirstDroppedAndSellingItBeforeChangesNo
     EXPECT_EQ(SavedRacks()[2].Shelves->size(), 4u);
 }
 
+TEST_F(RackMoving, AFurnitureBoxWhoseRackHasNoTemplateStaysInTheHand) {
+    catalogue->productsByLicense.push_back(Row(30, 1, HYGIENE, 1, 1, 1, "Rack without a template", OrderType::Furniture));
+    OrderBoxView* box = HoldBox(30, 0, false);
+    box->ToggleBox();
+    EXPECT_FALSE(placement->IsPlacing());
+    EXPECT_EQ(hand->Grippable(), box) << "the box is not lost";
+    EXPECT_TRUE(box->gameObject()->activeSelf());
+    EXPECT_TRUE(log.Contains("no rack template for id 30"));
+}
+
 }  // namespace
 }  // namespace rackstest
