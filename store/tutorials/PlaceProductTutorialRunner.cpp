@@ -13,15 +13,7 @@ using LumaroSimulator::Scripts::Runtime::RackModule::ShelfStatus;
 using LumaroSimulator::Scripts::Runtime::RackModule::ShelfView;
 
 namespace {
-constexpr float REST_SPEED_SQUARED = 1e-10f;
 const engine::Color WHITE = engine::Color::white();
-
-
-bool AtRest(const engine::Rigidbody* body) {
-    if (!body) return true;
-    const engine::Vector3 v = body->velocity();
-    return v.x * v.x + v.y * v.y + v.z * v.z < REST_SPEED_SQUARED;
-}
 }  // namespace
 
 PlaceProductTutorialRunner::PlaceProductTutorialRunner(
@@ -179,7 +171,7 @@ async::Task<> PlaceProductTutorialRunner::PutDownRoutineAsync(engine::Handle<Ord
         [this, box] {
             if (_playerState->HasState(PlayerState::PlacingObject)) return false;
             OrderBoxView* b = box.Get();
-            return !b || AtRest(b->Rigidbody());
+            return !b || IsAtRest(b->Rigidbody());
         },
         token);
     co_await settled;

@@ -10,10 +10,6 @@ using LumaroSimulator::Scripts::Runtime::RackModule::ShelfView;
 using LumaroSimulator::ShopModule::Scripts::Runtime::ShopUIPanel;
 using LumaroSimulator::ShopModule::Scripts::Runtime::TutorialTargetType;
 
-namespace {
-constexpr float REST_SPEED_SQUARED = 1e-10f;
-}
-
 RestockTutorialRunner::RestockTutorialRunner(
     std::shared_ptr<TutorialController> tutorialController, std::shared_ptr<TutorialCanvas> tutorialCanvas,
     std::shared_ptr<KorvelGames::UI::Scripts::Runtime::Panel::ResourcePanelContainer> panelContainer, std::shared_ptr<RackController> rackController,
@@ -182,9 +178,7 @@ async::Task<> RestockTutorialRunner::BoxRoutineAsync(async::CancellationToken to
         [this, box] {
             if (_playerSelectionController->HasGrippable()) return true;
             auto* b = box.Get();
-            if (!b || !b->Rigidbody()) return true;
-            const engine::Vector3 v = b->Rigidbody()->velocity();
-            return v.x * v.x + v.y * v.y + v.z * v.z < REST_SPEED_SQUARED;
+            return !b || IsAtRest(b->Rigidbody());
         },
         token);
     co_await rested;

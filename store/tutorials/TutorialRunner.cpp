@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "store/interaction/InteractionButton.h"
 
 namespace LumaroSimulator::TutorialModule::Scripts {
@@ -57,6 +58,13 @@ void TutorialRunner::ShowHandInteractButton() {
 
 void TutorialRunner::HideTutorialHand() {
     if (auto* panel = TutorialInfoPanel()) panel->Toggle(false, TutorialInfo());
+}
+
+bool TutorialRunner::IsAtRest(const engine::Rigidbody* body) {
+    constexpr float REST_SPEED_SQUARED = 1e-10f;
+    if (!body) return true;
+    const engine::Vector3 v = body->velocity();
+    return v.x * v.x + v.y * v.y + v.z * v.z < REST_SPEED_SQUARED;
 }
 
 }  // namespace LumaroSimulator::TutorialModule::Scripts

@@ -13,6 +13,10 @@
 #include "store/tutorials/TutorialController.h"
 #include "store/tutorials/TutorialInfo.h"
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace LumaroSimulator::TutorialModule::Scripts {
 
 // The base of the nine tutorials. A runner registers itself with the controller when
@@ -52,6 +56,8 @@ protected:
     // The token of the running tutorial's routines; CancelRoutines ends them.
     async::CancellationToken RoutineToken() const { return _routines.Token(); }
     void CancelRoutines();
+    // A thrown or dropped box has settled (no body counts as settled).
+    static bool IsAtRest(const engine::Rigidbody* body);
 
     // The chain: on every completion signal, a runner that is not completed and whose
     // requirements hold starts (OnAnyTutorialCompleted; runners may start later).
