@@ -30,7 +30,10 @@
 #include "store/day/OpenAndCloseSigns.h"
 #include "store/day/StoreDayController.h"
 #include "store/guides/GarbageBinInteractable.h"
+#include "framework/signals/SignalTransceiver.h"
+#include "store/boot/SplashCanvas.h"
 #include "store/interaction/InteractionController.h"
+#include "store/levels/LevelUpSignal.h"
 #include "store/licences/LicenseShopUIItem.h"
 #include "store/licences/LicensesSectionView.h"
 #include "store/placement/PlacementController.h"
@@ -88,6 +91,9 @@ protected:
     // The moments a window twin pictures; the headless journey passes them by.
     enum class Moment { FirstTutorialHand, ShopPanel, StockedRack, RegisterMidSale, DayEndPanel };
     virtual void OnMoment(Moment) {}
+    // Around every start and quit of the game (a window twin opens and closes its window).
+    virtual void OnStarted() {}
+    virtual void OnQuitting() {}
 
     // ---- what the player reads ----
     std::string Text() { return Find<names::TutorialCanvas>(true)->DisplayedAssistantText(); }
@@ -131,6 +137,14 @@ protected:
         }
         if (decimals == 1) cents *= 10;
         return static_cast<int>(whole * 100 + cents);
+    }
+
+    // A full-screen ad on screen: the player waits for it to end (it closes by itself).
+    bool WaitOutAnAd() {
+        if (!AdCloseButton()) return false;
+        RunUntil([&] { return AdCloseButton() == nullptr; }, FramesOf(30));
+        RunSeconds(0.3);
+        return true;
     }
 
     // A level reached shows its panel over everything: the player reads it and plays on.
@@ -302,6 +316,7 @@ protected:
 
     void LeaveTheRegister() {
         if (!Seated()) return;
+        WaitOutAnAd();
         TapUi("LeaveCheckOutButton");
         ASSERT_TRUE(RunUntil([&] { return Object("LeaveCheckOutButton") == nullptr; }, FramesOf(3)));
         RunSeconds(1.1);  // the view turns back to the room
@@ -326,6 +341,7 @@ protected:
         };
         bool someone = false;
         for (double waited = 0; waited < waitSeconds && !someone; waited += 0.5) {
+            WaitOutAnAd();
             DismissLevelUp();
             someone = !onTable().empty() || handOut();
             if (!someone) RunSeconds(0.5);
@@ -334,9 +350,8 @@ protected:
             if (required) ADD_FAILURE() << "no customer came to the register";
             return false;
         }
-        int scanned = 0;
         for (int guard = 0; guard < 40 && !handOut(); ++guard) {
-            if (DismissLevelUp()) continue;
+            if (WaitOutAnAd() || DismissLevelUp()) continue;
             auto products = onTable();
             if (products.empty()) {
                 RunSeconds(0.3);
@@ -344,7 +359,6 @@ protected:
             }
             RunUntil([&] { return !products.front()->IsPlaceAnimationPlaying(); }, FramesOf(2));
             TapAt(ScreenPointOf(products.front()->transform().position()));
-            ++scanned;
         }
         names::NpcHandReference* hand = handOut();
         if (!hand) {
@@ -552,13 +566,22 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Data().licenceData.PurchasedLicenseIds.value_or(std::vector<std::int32_t>{}).size() == 2; }, FramesOf(2))) << "licence 2 was not bought";
         EXPECT_LT(Data().wallet.Money, money);
 
-        // A rewarded ad, watched for its reward.
+        ASSERT_NO_FATAL_FAILURE(WatchAnAdForCash());
+        RunSeconds(0.5);
+        for (int i = 0; i < 3 && !ShopOpen(); ++i) RunSeconds(0.5);
+        ASSERT_NO_FATAL_FAILURE(CloseShop());
+        ASSERT_TRUE(RunUntil([&] { return Done(8); }, FramesOf(2))) << Text();
+    }
+
+    // In the shop's rewards: a rewarded ad watched to its end for the free cash.
+    void WatchAnAdForCash() {
         ShowSection("Rewards");
         const int energy = Data().wallet.Energy, cash = Data().wallet.Money;
         engine::GameObject* card = Object("StoreItem_FreeMoney");
         ASSERT_NE(card, nullptr) << "no free cash on offer";
         engine::GameObject* button = card->FindChild("RewardedButton");
-        ASSERT_TRUE(button && button->activeInHierarchy()) << "no ad to watch for the free cash";
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return button->activeInHierarchy(); }, FramesOf(5))) << "no ad to watch for the free cash";
         Tap(button);
         ASSERT_TRUE(RunUntil([&] { return AdCloseButton() != nullptr; }, FramesOf(10))) << "no ad was shown";
         // Watched to its end, the ad closes by itself.
@@ -567,9 +590,6 @@ protected:
         EXPECT_EQ(Data().wallet.Energy, energy);
         ++rewardsCollected;
         RunSeconds(0.5);
-        for (int i = 0; i < 3 && !ShopOpen(); ++i) RunSeconds(0.5);
-        ASSERT_NO_FATAL_FAILURE(CloseShop());
-        ASSERT_TRUE(RunUntil([&] { return Done(8); }, FramesOf(2))) << Text();
     }
 
     // The furniture tutorial: a rack ordered in the shop, its box picked up and opened,
@@ -577,6 +597,11 @@ protected:
     void PlayFurniture() {
         ASSERT_TRUE(RunUntil([&] { return Contains("add a new shelf"); }, FramesOf(2))) << Text();
         ASSERT_NO_FATAL_FAILURE(OpenShopFromTheHud());
+        // The licence took most of the money: another ad pays for the rack.
+        if (Data().wallet.Money < RACK_PRICE) {
+            ASSERT_NO_FATAL_FAILURE(WatchAnAdForCash());
+        }
+        ASSERT_GE(Data().wallet.Money, RACK_PRICE);
         ShowSection("Goods");
         TapUi("FurnitureTab");
         RunSeconds(0.4);
@@ -599,13 +624,12 @@ protected:
         TapUi("ToggleBoxButton");
         auto placement = Resolve<names::PlacementController>();
         ASSERT_TRUE(RunUntil([&] { return placement->IsPlacing(); }, FramesOf(1))) << "the box gave no rack to place";
-        WalkTo(engine::Vector3(88.6f, 0, 51.0f), 0.5f);
-        AimAt(engine::Vector3(88.2f, 0, 49.0f), 2, 8);
-        RunSeconds(0.5);
+        // Free floor by the west wall, clear of the way to the register and the line.
+        WalkTo(engine::Vector3(88.6f, 0, 50.6f), 0.5f);
         for (int i = 0; i < 6 && placement->IsPlacing(); ++i) {
+            AimAt(engine::Vector3(86.6f + 0.2f * static_cast<float>(i), 0, 50.4f + 0.3f * static_cast<float>(i % 3)), 2, 8);
+            RunSeconds(0.5);
             TapUi("DropButton");
-            if (!placement->IsPlacing()) break;
-            AimAt(engine::Vector3(88.2f + 0.4f * static_cast<float>(i), 0, 49.4f - 0.3f * static_cast<float>(i)), 2, 6);
         }
         ASSERT_FALSE(placement->IsPlacing()) << "the rack was not put down";
         ASSERT_EQ(Resolve<names::RackController>()->RackViews().size(), racks + 1);
@@ -625,8 +649,10 @@ protected:
     // products has paid, then ends the day on its summary and starts the next one.
     void CloseAndEndTheDay(double maxSeconds = 600) {
         auto day = Day();
-        for (double t = 0; t < maxSeconds && (day->IsStoreOpen() || !day->IsDayReadyToEnd()); t += 1) {
+        const double until = engine().unscaledTime() + maxSeconds;
+        while (engine().unscaledTime() < until && (day->IsStoreOpen() || !day->IsDayReadyToEnd()) && !HasFailure()) {
             if (Seated() && ServeOne(1, false)) continue;
+            WaitOutAnAd();
             DismissLevelUp();
             RunSeconds(1);
         }
@@ -634,7 +660,11 @@ protected:
         ASSERT_TRUE(day->IsDayReadyToEnd()) << "customers are still in the store";
         ASSERT_NO_FATAL_FAILURE(LeaveTheRegister());
         ASSERT_TRUE(RunUntil([&] { return Shown("DayEndButton"); }, FramesOf(3))) << "no day-end button";
+        WaitOutAnAd();
         TapUi("DayEndButton");
+        // At level 3 an interstitial comes with the summary; it ends by itself.
+        RunSeconds(0.5);
+        WaitOutAnAd();
         auto* summary = Find<names::DayEndPanel>(true);
         ASSERT_TRUE(RunUntil([&] { return summary->gameObject()->activeInHierarchy(); }, FramesOf(3))) << "no day-end panel";
         RunSeconds(0.8);
@@ -669,18 +699,66 @@ protected:
         EXPECT_GE(after["userDayInfo"]["ElapsedTimeAfterStoreOpened"], before["userDayInfo"]["ElapsedTimeAfterStoreOpened"]);
     }
 
+    // Quits, raises the saved shop level to 3 (with its experience) unless play reached
+    // it, and starts again, with longer frames for the day ahead.
+    void RestartAtLevelThree() {
+        OnQuitting();
+        Quit();
+        nlohmann::json save = SavedGame();
+        if (save["ShopLevel"].get<int>() < 3) {
+            save["ShopLevel"] = 3;
+            save["XP"] = 120;
+        }
+        logged = ReadFile("sdk-events.jsonl").size();
+        fixedDelta = 1.0f / 20.0f;
+        LaunchOptions o;
+        o.saveJson = save.dump();
+        StartGame(o);
+    }
+    std::size_t logged = 0;
+
+    void OpenTheStoreAndSit() {
+        auto* sign = Find<names::OpenAndCloseSigns>();
+        ASSERT_NE(sign, nullptr);
+        ASSERT_TRUE(FocusOn<names::OpenAndCloseSigns>(sign->GetTutorialPoint(), 2.5f, [&] { return Day()->IsStoreOpen(); }))
+            << "could not reach the sign";
+        if (!Day()->IsStoreOpen()) TapInteract();
+        ASSERT_TRUE(RunUntil([&] { return Day()->IsStoreOpen(); }, FramesOf(2)));
+        ASSERT_NO_FATAL_FAILURE(SitAtTheRegister());
+    }
+
     // ---- the simulated networks ----
+    // Notes how much of the network log was written while the shop level was below 3:
+    // level 3 brings the banner and the interstitials.
+    void WatchTheLevel() {
+        Resolve<LumaroSimulator::Scripts::Runtime::ObserverModule::SignalTransceiver>()
+            ->Subscribe<LumaroSimulator::Scripts::Runtime::LevelUpModule::LevelUpSignal>(this, &JourneySteps::OnLevelUp);
+    }
+    void OnLevelUp(LumaroSimulator::Scripts::Runtime::LevelUpModule::LevelUpSignal) {
+        if (Data().ShopLevel >= 3 && loggedBelowLevel3 == std::string::npos) loggedBelowLevel3 = ReadFile("sdk-events.jsonl").size();
+    }
+    std::size_t loggedBelowLevel3 = std::string::npos;
+
     // The ads on screen are drawn by the simulation's overlay, as in the game's window.
     sdk::SimOverlay& Overlay() { return engine().Service<sdk::SimOverlay>(); }
     void StartGame(LaunchOptions options) {
         options.fixedDelta = fixedDelta;
+        const bool passSplash = options.passSplash;
+        options.passSplash = false;
+        OnQuitting();
         Launch(options);
+        OnStarted();
         Overlay();
+        WatchTheLevel();
+        if (passSplash) PassSplash();
     }
     // Quits and starts again from the same folder, past the splash.
     void RestartGame() {
+        OnQuitting();
         Relaunch();
+        OnStarted();
         Overlay();
+        WatchTheLevel();
         auto* splash = Find<LumaroSimulator::Scripts::Runtime::SplashModule::SplashCanvas>(true);
         if (splash && splash->gameObject()->activeInHierarchy()) PassSplash();
     }
@@ -690,10 +768,12 @@ protected:
             if (engine::GameObject* panel = Overlay().AdPanel(ad.adId)) return panel->FindChild("CloseButton");
         return nullptr;
     }
-    // The network log's events (sdk-events.jsonl), each a JSON object.
-    std::vector<nlohmann::json> NetworkEvents() {
+    // The network log's events (sdk-events.jsonl) from a byte offset on, each a JSON
+    // object; up to `end` bytes.
+    std::vector<nlohmann::json> NetworkEvents(std::size_t from = 0, std::size_t end = std::string::npos) {
         std::vector<nlohmann::json> out;
-        std::istringstream lines(ReadFile("sdk-events.jsonl"));
+        const std::string text = ReadFile("sdk-events.jsonl");
+        std::istringstream lines(text.substr(std::min(from, text.size()), end == std::string::npos ? std::string::npos : end - std::min(from, end)));
         for (std::string line; std::getline(lines, line);) {
             nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
             if (!e.is_discarded() && e.is_object()) out.push_back(std::move(e));
@@ -701,11 +781,27 @@ protected:
         return out;
     }
 
+    static constexpr int RACK_PRICE = 2500;  // the Make Up rack's catalogue price, in cents
     int cashSales = 0;
     int cardSales = 0;
     int levelUps = 0;
     int rewardsCollected = 0;
     float fixedDelta = 1.0f / 60.0f;
+    // Whether the log shows an ad of the format put on screen.
+    static bool Showed(const std::vector<nlohmann::json>& events, const std::string& format) {
+        for (const auto& e : events) {
+            const std::string op = e.value("op", "");
+            if (e.value("format", "") == format && e.value("dir", "") == "call" && (op == "show" || op == "show_banner" || op == "banner_show"))
+                return true;
+        }
+        return false;
+    }
+    static bool Rewarded(const std::vector<nlohmann::json>& events) {
+        for (const auto& e : events)
+            if (e.value("op", "") == "rewarded_ad_received_reward" || e.value("op", "") == "user_earned_reward") return true;
+        return false;
+    }
+
     int FramesOf(double seconds) const { return static_cast<int>(seconds / fixedDelta + 0.5); }
 };
 
