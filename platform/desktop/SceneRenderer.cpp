@@ -29,6 +29,8 @@ struct DrawItem {
     // seen small, the same shape with fewer segments.
     const std::shared_ptr<engine::Mesh>* viewMesh = nullptr;
     const std::shared_ptr<engine::Mesh>* shadowMesh = nullptr;
+    bool still = false;  // unmoved since it appeared, for a while now
+    bool closed = false;  // a built-in solid: its faces turned from the light can be left out of the shadow map
 };
 
 namespace {
@@ -239,6 +241,11 @@ float RoundRadius(engine::PrimitiveType type, const Matrix4& m) {
     return 0.5f * (type == engine::PrimitiveType::Sphere ? std::max({x, y, z}) : std::max(x, z));
 }
 
+// Shadow casters that have not moved for this many frames since they appeared are drawn
+// into a kept map, redrawn only when that set or the light's box changes; the others
+// are drawn over a copy of it each frame.
+constexpr unsigned long STILL_FRAMES = 90;
+
 // The shadow map's resolution and its bias, in metres of light depth.
 constexpr float SHADOW_BIAS_M = 0.09f, SHADOW_SLOPE_BIAS_M = 0.22f;
 // The light's box is fitted to what the camera sees within this distance; its side is
@@ -263,26 +270,32 @@ SceneRenderer::SceneRenderer(GpuResources& gpu)
 SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &_skyVao);
     glDeleteBuffers(1, &_instanceVbo);
-    if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
-    if (_shadowTex) glDeleteTextures(1, &_shadowTex);
+    for (GLuint fbo : {_shadowFbo, _stillFbo})
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+    for (GLuint tex : {_shadowTex, _stillTex})
+        if (tex) glDeleteTextures(1, &tex);
 }
 
 void SceneRenderer::EnsureShadowMap() {
     if (_shadowFbo) return;
-    glGenTextures(1, &_shadowTex);
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &_shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTex, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    auto make = [this](GLuint& tex, GLuint& fbo) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    };
+    make(_shadowTex, _shadowFbo);
+    make(_stillTex, _stillFbo);
 }
 
 void SceneRenderer::DrawSky(engine::Engine& engine, const Matrix4& invViewProj, const Vector3& eye, bool behindDrawn) {
@@ -354,31 +367,37 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
     // Gather the mesh renderers; `visible` are those in the camera's view.
     // One walk over the active objects for everything drawn. These component types are
     // final, so the exact type tells them apart.
-    std::vector<engine::MeshRenderer*> renderers;
+    std::vector<std::pair<engine::MeshRenderer*, engine::MeshFilter*>> renderers;
     std::vector<engine::Outline*> outlines;
     std::vector<engine::SpriteRenderer*> sprites;
     engine::Light* light = nullptr;
-    for (engine::GameObject* o : engine.AllObjects(false))
+    for (engine::GameObject* o : engine.AllObjects(false)) {
+        engine::MeshFilter* filter = nullptr;
+        const std::size_t firstRenderer = renderers.size();
         for (const auto& c : o->components()) {
             engine::Component* comp = c.get();
             const std::type_info& type = typeid(*comp);
-            if (type == typeid(engine::MeshRenderer)) renderers.push_back(static_cast<engine::MeshRenderer*>(comp));
+            if (type == typeid(engine::MeshRenderer)) renderers.emplace_back(static_cast<engine::MeshRenderer*>(comp), nullptr);
+            else if (type == typeid(engine::MeshFilter)) filter = filter ? filter : static_cast<engine::MeshFilter*>(comp);
             else if (type == typeid(engine::SpriteRenderer)) sprites.push_back(static_cast<engine::SpriteRenderer*>(comp));
             else if (type == typeid(engine::Outline)) outlines.push_back(static_cast<engine::Outline*>(comp));
             else if (type == typeid(engine::Light) && !light && comp->isActiveAndEnabled()) light = static_cast<engine::Light*>(comp);
         }
+        // The renderer draws the first mesh filter on its object.
+        for (std::size_t k = firstRenderer; k < renderers.size(); ++k) renderers[k].second = filter;
+    }
     ++_frame;
     std::vector<DrawItem> items;
     items.reserve(renderers.size());
-    for (engine::MeshRenderer* r : renderers) {
+    for (auto [r, f] : renderers) {
         if (!r->isActiveAndEnabled()) continue;
-        auto* f = r->GetComponent<engine::MeshFilter>();
         if (!f || !f->mesh() || f->mesh()->indices().empty()) continue;
         // The world matrix and bounds are kept until the transform or the mesh changes.
         Placement& p = _placements[r->GetInstanceID()];
         const unsigned long version = r->transform().Version();
         const engine::Mesh* mesh = f->mesh().get();
-        if (p.frame == 0 || p.transformVersion != version || p.meshId != mesh->id() || p.meshVersion != mesh->version()) {
+        const bool changed = p.frame != 0 && (p.transformVersion != version || p.meshId != mesh->id() || p.meshVersion != mesh->version());
+        if (p.frame == 0 || changed) {
             p.model = r->transform().localToWorldMatrix();
             const engine::Bounds local = mesh->bounds();
             const Box b = Transformed(p.model, local.center, local.extents);
@@ -392,8 +411,12 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
                 if (f->mesh() == engine::Mesh::Primitive(t)) p.round = static_cast<int>(t);
             p.radius = p.round >= 0 ? RoundRadius(static_cast<engine::PrimitiveType>(p.round), p.model) : 0;
         }
+        if (p.frame == 0) p.firstFrame = _frame;
+        if (changed) p.moved = true;
         p.frame = _frame;
         DrawItem it{r, &f->mesh(), p.model, p.center, p.extents, glm::length(Vector3(p.model[3]) - cam.position), p.round, p.radius, &f->mesh(), &f->mesh()};
+        it.still = !p.moved && _frame - p.firstFrame >= STILL_FRAMES;
+        it.closed = p.round >= 0 || f->mesh() == engine::Mesh::Primitive(engine::PrimitiveType::Box);
         items.push_back(it);
     }
     // Forget the renderers that were not drawn for a while.
@@ -501,7 +524,23 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
 
     // One instance list for the frame: the shadow casters, the opaque meshes, then the
     // see-through ones.
-    std::sort(casters.begin(), casters.end(), [](const DrawItem* a, const DrawItem* b) { return a->shadowMesh->get() < b->shadowMesh->get(); });
+    std::vector<const DrawItem*> stillCasters, movingCasters;
+    for (const DrawItem* it : casters) (it->still ? stillCasters : movingCasters).push_back(it);
+    auto byMesh = [](const DrawItem* a, const DrawItem* b) {
+        if (a->closed != b->closed) return a->closed;
+        return a->shadowMesh->get() < b->shadowMesh->get();
+    };
+    std::sort(stillCasters.begin(), stillCasters.end(), byMesh);
+    std::sort(movingCasters.begin(), movingCasters.end(), byMesh);
+    // What the kept map holds: the light's box and the still casters with their meshes.
+    std::uint64_t stillKey = stillCasters.size() * 0x9E3779B97F4A7C15ull;
+    for (const DrawItem* it : stillCasters) {
+        std::uint64_t h = static_cast<std::uint64_t>(it->renderer->GetInstanceID()) * 0xBF58476D1CE4E5B9ull ^ reinterpret_cast<std::uintptr_t>(it->shadowMesh->get());
+        h ^= h >> 31;
+        stillKey += h * 0x94D049BB133111EBull;
+    }
+    casters = stillCasters;
+    casters.insert(casters.end(), movingCasters.begin(), movingCasters.end());
     std::vector<MeshInstance> instances;
     instances.reserve(casters.size() + opaque.size() + transparent.size());
     for (const DrawItem* it : casters) instances.push_back(InstanceOf(*it, false));
@@ -514,17 +553,37 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
 
     if (shadows) {
         EnsureShadowMap();
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-        glViewport(0, 0, _shadowSize, _shadowSize);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glViewport(0, 0, _shadowSize, _shadowSize);
         _shadowDepth.Use();
         _shadowDepth.Set("uViewProj", lightViewProj);
-        DrawRuns(casters, 0, true);
+        // Closed shapes only need their faces towards the light (the nearest ones).
+        auto drawCasters = [&](const std::vector<const DrawItem*>& list, std::size_t first) {
+            const auto open = std::find_if(list.begin(), list.end(), [](const DrawItem* it) { return !it->closed; });
+            const std::vector<const DrawItem*> closedPart(list.begin(), open), openPart(open, list.end());
+            glEnable(GL_CULL_FACE);
+            DrawRuns(closedPart, first, true);
+            glDisable(GL_CULL_FACE);
+            DrawRuns(openPart, first + closedPart.size(), true);
+        };
+        if (!_stillValid || _stillKey != stillKey || _stillViewProj != lightViewProj) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _stillFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(stillCasters, 0);
+            _stillValid = true;
+            _stillKey = stillKey;
+            _stillViewProj = lightViewProj;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFbo);
+        glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+        drawCasters(movingCasters, stillCasters.size());
         glDisable(GL_POLYGON_OFFSET_FILL);
         _shadowsDrawn = true;
     }

@@ -59,6 +59,8 @@ private:
         std::uint64_t meshId = 0, meshVersion = 0;
         int round = -1;
         float radius = 0;
+        bool moved = false;  // changed since it appeared
+        unsigned long firstFrame = 0;
         unsigned long frame = 0;  // last frame drawn; 0: never
     };
 
@@ -66,6 +68,11 @@ private:
     Shader _lit, _depth, _shadowDepth, _sky, _outline, _unlit;
     GLuint _skyVao = 0, _instanceVbo = 0;
     GLuint _shadowFbo = 0, _shadowTex = 0;
+    // The kept map of the still casters (see STILL_FRAMES) and what it was drawn for.
+    GLuint _stillFbo = 0, _stillTex = 0;
+    bool _stillValid = false;
+    std::uint64_t _stillKey = 0;
+    engine::Matrix4 _stillViewProj{1};
     int _shadowSize = 2048;
     int _drawCalls = 0, _drawnMeshes = 0, _shadowCasters = 0;
     bool _shadowsDrawn = false;

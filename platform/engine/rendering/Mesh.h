@@ -58,7 +58,7 @@ private:
     std::uint64_t _version = 1;
 };
 
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
 public:
     const std::shared_ptr<Mesh>& mesh() const { return _mesh; }
     void SetMesh(std::shared_ptr<Mesh> m) { _mesh = std::move(m); }

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,9 +174,10 @@ TEST_F(DesktopTest, DemoSceneDrawsLitShapesOverTheSky) {
     EXPECT_EQ(At(half, 100, 60).r, At(img, 100, 60).r);  // UI pixels stay sharp
 }
 
-// What the renderer leaves out (outside the view, outside the light's box) or draws
-// coarser (small round shapes) must never show: shapes at the view's edge, a shadow
-// cast from behind the camera, a far small sphere and a shape whose parent moved.
+// What the renderer leaves out (outside the view, outside the light's box), draws
+// coarser (small round shapes) or keeps from earlier frames (the shadows of still
+// shapes) must never show: shapes at the view's edge, a shadow cast from behind the
+// camera, a far small sphere, a shape whose parent moved, a still caster moved away.
 TEST_F(DesktopTest, CullingKeepsEverythingThatShows) {
     REQUIRE_DISPLAY();
     app.engine().LoadScene("Culling", [](Scene&) {
@@ -211,7 +213,9 @@ TEST_F(DesktopTest, CullingKeepsEverythingThatShows) {
     ASSERT_TRUE(cam);
     auto pixel = [&](const desktop::FrameImage& img, Vector3 world) {
         Vector3 s = cam->WorldToScreenPoint(world);
-        return At(img, static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+        const int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
+        EXPECT_TRUE(s.z > 0 && x >= 0 && x < img.width && y >= 0 && y < img.height) << "not in view";
+        return At(img, std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
     };
     auto img = Capture();
     for (int x = 2; x < 20; x += 4) {
@@ -223,7 +227,7 @@ TEST_F(DesktopTest, CullingKeepsEverythingThatShows) {
     Rgb moved = pixel(img, {3, 1.6f, 5});
     EXPECT_TRUE(moved.g > 120 && moved.r < 60) << moved.r << "," << moved.g;
     // The floor in the wall's shadow is darker than the floor beside it in the light.
-    Rgb shaded = pixel(img, {0, 0, 1.5f}), lit = pixel(img, {7, 0, 1.5f});
+    Rgb shaded = pixel(img, {0, 0, 1.5f}), lit = pixel(img, {-3.5f, 0, 1.5f});
     EXPECT_LT(shaded.r + 40, lit.r) << shaded.r << " vs " << lit.r;
 
     // Moving the parent moves the drawn child, and the old place shows the floor behind.
@@ -233,7 +237,16 @@ TEST_F(DesktopTest, CullingKeepsEverythingThatShows) {
     Rgb now = pixel(after, {-3, 1.6f, 5}), was = pixel(after, {3, 1.6f, 5});
     EXPECT_TRUE(now.g > 120 && now.r < 60) << now.r << "," << now.g;
     EXPECT_FALSE(was.g > 120 && was.r < 60) << was.r << "," << was.g;
-    // Without the wall the same floor is lit.
+    // Still for long, the wall's shadow is kept from frame to frame; moved aside, its
+    // shadow follows, and without the wall the same floor is lit.
+    Frames(100);
+    auto kept = Capture();
+    EXPECT_LT(pixel(kept, {0, 0, 1.5f}).r + 40, lit.r);
+    app.engine().FindObject("Wall")->transform().SetPosition({3.5f, 6, -6});
+    Frames(1);
+    auto aside = Capture();
+    EXPECT_GT(pixel(aside, {0, 0, 1.5f}).r + 20, lit.r);
+    EXPECT_LT(pixel(aside, {3.5f, 0, 1.5f}).r + 40, lit.r);
     app.engine().FindObject("Wall")->SetActive(false);
     Frames(1);
     auto open = Capture();
