@@ -160,7 +160,7 @@ Backend::Backend(engine::Engine& engine, BackendOptions options) : _engine(engin
 
     im.renderHook = engine.AddFrameHook(engine::FramePhase::Render, [this] {
         Impl& m = *_impl;
-        if (m.minimized) return;
+        if (m.minimized || !_drawing) return;
         const int w = std::max(1, m.pixelW), h = std::max(1, m.pixelH);
         const float scale = std::clamp(RenderScale(_engine), 0.1f, 2.0f);
         const int rw = std::max(1, static_cast<int>(std::lround(w * scale)));

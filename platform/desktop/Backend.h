@@ -77,6 +77,9 @@ public:
     double lastFrameMs() const { return _lastFrameMs; }
     bool windowClosed() const { return _closed; }
     const char* audioDriver() const;
+    // Off: engine frames stepped without this backend (a test playing between pictures)
+    // draw nothing. On by default.
+    void SetDrawing(bool on) { _drawing = on; }
 
     struct Impl;
 
@@ -89,6 +92,7 @@ private:
     bool _captureAtEnd = false;
     bool _endReached = false;
     bool _closed = false;
+    bool _drawing = true;
     double _lastFrameMs = 0;
 };
 
