@@ -42,8 +42,14 @@ float MaxComponent(const Vector3& v) { return std::max(v.x, std::max(v.y, v.z));
 
 struct BodyEntry;
 
-struct ColliderEntry {
+// Each entry watches its collider's transform and queues itself for the next sync
+// when that transform, an ancestor or the parent changes.
+struct ColliderEntry final : TransformWatcher {
     Collider* collider = nullptr;
+    std::vector<ColliderEntry*>* queue = nullptr;
+    std::uint64_t order = 0;  // joining order: syncs run in the order colliders joined
+    bool queued = false;
+    bool character = false;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject query;                 // in the query world
     std::unique_ptr<btCollisionObject> fixed;  // in the simulation, when not part of a body
@@ -56,6 +62,13 @@ struct ColliderEntry {
     bool shapeDirty = true;
     bool inQuery = false;
     bool inSim = false;
+
+    void Queue() {
+        if (queued) return;
+        queued = true;
+        queue->push_back(this);
+    }
+    void OnWorldPoseChanged() override { Queue(); }
 };
 
 struct BodyEntry {
@@ -83,6 +96,9 @@ struct PhysicsWorld::Impl {
     btCollisionWorld query{&queryDispatcher, &queryBroadphase, &config};
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<ColliderEntry*> queued;  // colliders to sync: moved, new or reshaped
+    std::vector<ColliderEntry*> syncing;
+    std::uint64_t nextOrder = 0;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     bool topologyDirty = true;
     bool anyShapeDirty = true;
@@ -143,7 +159,7 @@ struct PhysicsWorld::Impl {
                 e.shape = std::make_unique<btSphereShape>(std::max(h.x * MaxComponent(s), 1e-4f));
                 break;
             case Collider::Shape::Capsule: {
-                bool scaled = dynamic_cast<CharacterController*>(c) == nullptr;
+                bool scaled = !e.character;
                 float r = std::max(h.x * (scaled ? std::max(s.x, s.z) : 1.0f), 1e-4f);
                 float half = std::max(h.y * (scaled ? s.y : 1.0f), r);
                 e.shape = std::make_unique<btCapsuleShape>(r, 2.0f * (half - r));
@@ -153,9 +169,10 @@ struct PhysicsWorld::Impl {
         e.scale = scale;
     }
 
-    btTransform ColliderPose(const Collider& c) const {
+    static btTransform ColliderPose(const ColliderEntry& e) {
+        const Collider& c = *e.collider;
         const Transform& t = c.gameObject()->transform();
-        Vector3 centre = dynamic_cast<const CharacterController*>(&c) ? t.position() + c.localCenter() : t.TransformPoint(c.localCenter());
+        Vector3 centre = e.character ? t.position() + c.localCenter() : t.TransformPoint(c.localCenter());
         return Pose(centre, t.rotation());
     }
 
@@ -174,7 +191,7 @@ struct PhysicsWorld::Impl {
             BuildShape(e, scale);
             e.query.setCollisionShape(e.shape.get());
             if (e.fixed) e.fixed->setCollisionShape(e.shape.get());
-            e.pose = ColliderPose(*e.collider);
+            e.pose = ColliderPose(e);
             e.query.setWorldTransform(e.pose);
             query.addCollisionObject(&e.query);
             e.inQuery = true;
@@ -184,7 +201,7 @@ struct PhysicsWorld::Impl {
             }
             if (e.body) e.body->rebuild = true;
         } else {
-            e.pose = ColliderPose(*e.collider);
+            e.pose = ColliderPose(e);
             e.query.setWorldTransform(e.pose);
             query.updateSingleAabb(&e.query);
             rayBoxesChanged = true;
@@ -360,6 +377,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& e : im.colliders) {
         if (e->inSim) im.sim.removeCollisionObject(e->fixed.get());
         if (e->inQuery) im.query.removeCollisionObject(&e->query);
+        e->collider->transform().RemoveWatcher(e.get());
         e->collider->_entry = nullptr;
         e->collider->_world = nullptr;
     }
@@ -381,10 +399,15 @@ void PhysicsWorld::Add(Collider* c) {
     if (c->_entry) return;
     auto e = std::make_unique<ColliderEntry>();
     e->collider = c;
+    e->queue = &_impl->queued;
+    e->order = _impl->nextOrder++;
+    e->character = dynamic_cast<CharacterController*>(c) != nullptr;
     e->query.setUserPointer(e.get());
     e->query.setUserIndex(TAG_COLLIDER);
     c->_entry = e.get();
     c->_world = this;
+    c->transform().AddWatcher(e.get());
+    e->Queue();
     _impl->colliders.push_back(std::move(e));
     _impl->topologyDirty = true;
     _impl->anyShapeDirty = true;
@@ -394,6 +417,8 @@ void PhysicsWorld::Remove(Collider* c) {
     ColliderEntry* e = c->_entry;
     if (!e) return;
     auto& im = *_impl;
+    c->transform().RemoveWatcher(e);
+    if (e->queued) im.queued.erase(std::find(im.queued.begin(), im.queued.end(), e));
     if (e->inQuery) im.query.removeCollisionObject(&e->query);
     im.rayItemsChanged = true;
     if (e->inSim) {
@@ -457,6 +482,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 void PhysicsWorld::MarkShapeDirty(Collider* c) {
     if (!c->_entry) return;
     c->_entry->shapeDirty = true;
+    c->_entry->Queue();
     _impl->anyShapeDirty = true;
     _impl->topologyDirty = true;  // a trigger change moves it in or out of the simulation
 }
@@ -470,9 +496,15 @@ void PhysicsWorld::UpdateBodySettings(Rigidbody* rb) {
 void PhysicsWorld::SyncTransforms() {
     auto& im = *_impl;
     unsigned long changes = Transform::ChangeCount();
-    if (!im.topologyDirty && !im.anyShapeDirty && changes == im.lastChangeCount) return;
+    if (!im.topologyDirty && !im.anyShapeDirty && changes == im.lastChangeCount && im.queued.empty()) return;
     // Shapes first (a new collider needs one before it can join the simulation).
-    for (auto& e : im.colliders) im.SyncCollider(*e);
+    im.syncing.swap(im.queued);
+    std::sort(im.syncing.begin(), im.syncing.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+    for (ColliderEntry* e : im.syncing) {
+        e->queued = false;
+        im.SyncCollider(*e);
+    }
+    im.syncing.clear();
     if (im.topologyDirty) {
         im.SyncTopology();
         // A few incremental passes keep the overlap tree in shape after adds; a full

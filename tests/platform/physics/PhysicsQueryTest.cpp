@@ -134,6 +134,16 @@ TEST_F(PhysicsQueryTest, CollidersFollowEveryChangeAboveThemAndWhileDisabled) {
              box->SetEnabled(true);
          },
          0, -2, 4.5f, true},
+        {"mid given a new parent", [](GameObject*, GameObject* mid, BoxCollider*, GameObject* other) { mid->SetParent(other, false); },
+         -5, 2, 4.5f, true},
+        {"top moved again after a query",
+         [](GameObject* top, GameObject*, BoxCollider*, GameObject*) {
+             top->transform().SetPosition({1, 0, 0});
+             RaycastHit seen;
+             EXPECT_TRUE(Physics::Raycast(Ray({1, 2, 0}, {0, 0, 1}), seen));
+             top->transform().SetPosition({3, 0, 0});
+         },
+         3, 2, 4.5f, true},
         {"resized while inactive",
          [](GameObject*, GameObject* mid, BoxCollider* box, GameObject*) {
              mid->SetActive(false);
