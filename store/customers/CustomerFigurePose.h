@@ -20,6 +20,9 @@ private:
     engine::Handle<engine::Animator> _animator;
     engine::Handle<engine::GameObject> _leftLeg, _rightLeg, _leftArm, _rightArm;
     float _phase = 0;
+    // The angles last given to the limbs.
+    bool _posed = false;
+    float _legSwing = 0, _armSwing = 0, _rightArmSwing = 0;
 };
 
 // The figure templates "NpcPrefabs/NpcCustomerView_{0..7}": people made from boxes

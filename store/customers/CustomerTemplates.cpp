@@ -172,10 +172,16 @@ void CustomerFigurePose::SetParts(engine::Animator* animator, engine::GameObject
 void CustomerFigurePose::Update() {
     auto* animator = _animator.Get();
     if (!animator || !_leftLeg || !_rightLeg || !_leftArm || !_rightArm) return;
-    auto state = animator->GetCurrentAnimatorStateInfo(0);
+    static const int WALK = engine::Animator::StringToHash("Walk");
+    static const int PICK_UP_HIGH = engine::Animator::StringToHash("Pick Up High");
+    static const int PICK_UP_MEDIUM = engine::Animator::StringToHash("Pick Up Medium");
+    static const int HAND_MONEY = engine::Animator::StringToHash("Hand Money");
+    static const int EXPENSIVE = engine::Animator::StringToHash("Expensive");
+    const auto state = animator->GetCurrentAnimatorStateInfo(0);
+    auto is = [&state](int hash) { return state.shortNameHash == hash || state.fullPathHash == hash; };
     float dt = engine::Engine::Current().deltaTime();
     float legSwing = 0, armSwing = 0, reach = 0;
-    if (state.IsName("Walk")) {
+    if (is(WALK)) {
         _phase += dt * 7.0f;
         legSwing = 28.0f * std::sin(_phase);
         armSwing = 22.0f * std::sin(_phase);
@@ -183,14 +189,23 @@ void CustomerFigurePose::Update() {
         _phase = 0;
     }
     float t = state.normalizedTime - std::floor(state.normalizedTime);
-    if (state.IsName("Pick Up High")) reach = -160.0f * std::sin(t * 3.14159f);
-    else if (state.IsName("Pick Up Medium")) reach = -85.0f * std::sin(t * 3.14159f);
-    else if (state.IsName("Hand Money")) reach = -75.0f;
-    else if (state.IsName("Expensive")) reach = -30.0f * std::sin(t * 3.14159f);
-    _leftLeg->transform().SetLocalEulerAngles({legSwing, 0, 0});
-    _rightLeg->transform().SetLocalEulerAngles({-legSwing, 0, 0});
-    _leftArm->transform().SetLocalEulerAngles({-armSwing, 0, 0});
-    _rightArm->transform().SetLocalEulerAngles({reach != 0 ? reach : armSwing, 0, 0});
+    if (is(PICK_UP_HIGH)) reach = -160.0f * std::sin(t * 3.14159f);
+    else if (is(PICK_UP_MEDIUM)) reach = -85.0f * std::sin(t * 3.14159f);
+    else if (is(HAND_MONEY)) reach = -75.0f;
+    else if (is(EXPENSIVE)) reach = -30.0f * std::sin(t * 3.14159f);
+    const float rightArm = reach != 0 ? reach : armSwing;
+    // A figure standing still keeps its pose: touch the limbs only when it changes.
+    if (_posed && legSwing == _legSwing && armSwing == _armSwing && rightArm == _rightArmSwing) return;
+    _posed = true;
+    _legSwing = legSwing;
+    _armSwing = armSwing;
+    _rightArmSwing = rightArm;
+    // Turns about x alone (the same rotations as Euler angles (a, 0, 0)).
+    auto swing = [](engine::GameObject* limb, float degrees) { limb->transform().SetLocalRotation(engine::math::AngleAxis(degrees, engine::math::RIGHT)); };
+    swing(_leftLeg.Get(), legSwing);
+    swing(_rightLeg.Get(), -legSwing);
+    swing(_leftArm.Get(), -armSwing);
+    swing(_rightArm.Get(), rightArm);
 }
 
 void RegisterCustomerTemplates() {

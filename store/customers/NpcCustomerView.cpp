@@ -140,7 +140,9 @@ void NpcCustomerView::LookAtTarget() {
     direction.y = 0;
     direction = NormalizedOrZero(direction);
     engine::Quaternion facing = direction == engine::Vector3(0) ? engine::math::Identity() : engine::math::LookRotation(direction);
-    t.SetRotation(engine::math::Slerp(t.rotation(), facing, engine::Engine::Current().deltaTime() * LOOK_SPEED));
+    const engine::Quaternion now = t.rotation();
+    const engine::Quaternion next = engine::math::Slerp(now, facing, engine::Engine::Current().deltaTime() * LOOK_SPEED);
+    if (next != now) t.SetRotation(next);
 }
 
 void NpcCustomerView::ChangeAnimationState(NpcCustomerAnimationState state) {

@@ -124,11 +124,10 @@ bool PlaceProductTutorialRunner::HeldBoxIsOpen() const {
 }
 
 async::Task<> PlaceProductTutorialRunner::ToggleBoxRoutineAsync(async::CancellationToken token) {
+    // No guard object clears the flag: a routine still waiting when the scene ends is
+    // destroyed after the runner, and must not touch it then. A cancelled wait ends
+    // the routine without coming back here; whoever cancels clears the flag.
     _toggleRoutineRunning = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{_toggleRoutineRunning};
     while (_orderBox.Get()) {
         if (!HeldBoxIsOpen() && _toggleBoxInfo) TutorialInfoPanel()->Toggle(true, *_toggleBoxInfo);
         auto opened = async::WaitUntil([this] { return !_orderBox.Get() || HeldBoxIsOpen(); }, token);
@@ -139,6 +138,7 @@ async::Task<> PlaceProductTutorialRunner::ToggleBoxRoutineAsync(async::Cancellat
         auto closed = async::WaitUntil([this] { return !_orderBox.Get() || !HeldBoxIsOpen(); }, token);
         co_await closed;
     }
+    _toggleRoutineRunning = false;
 }
 
 void PlaceProductTutorialRunner::OnGripped(IGrippable* grippable) {
@@ -217,6 +217,7 @@ void PlaceProductTutorialRunner::CompleteTutorial() {
     Unsubscribe();
     CancelPutDown();
     CancelRoutines();
+    _toggleRoutineRunning = false;
     _orderBox = nullptr;
     if (TutorialCanvas* canvas = Canvas()) canvas->HideEverything();
     _arrowIndicatorController->Hide(BIN_ARROW);

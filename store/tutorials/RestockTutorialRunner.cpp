@@ -165,11 +165,9 @@ void RestockTutorialRunner::WaitingStep() {
 }
 
 async::Task<> RestockTutorialRunner::BoxRoutineAsync(async::CancellationToken token) {
+    // As in every routine here, nothing touches the runner after a cancelled wait: a
+    // routine still waiting when the scene ends is destroyed after the runner.
     _boxRoutineRunning = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{_boxRoutineRunning};
     auto spawned = async::WaitUntil([this] { return _orderBoxController->GetLastSpawnedOrderBox() != nullptr; }, token);
     co_await spawned;
     engine::Handle<LumaroSimulator::Scripts::Runtime::OrderDeliveryModule::OrderBoxView> box(_orderBoxController->GetLastSpawnedOrderBox());
@@ -186,6 +184,7 @@ async::Task<> RestockTutorialRunner::BoxRoutineAsync(async::CancellationToken to
         if (auto* b = box.Get()) _arrowIndicatorController->Show(BOX_ARROW, b->transform().position(), b->transform().position());
     auto held = async::WaitUntil([this] { return _playerSelectionController->HasGrippable(); }, token);
     co_await held;
+    _boxRoutineRunning = false;
     _arrowIndicatorController->Hide(BOX_ARROW);
     if (TutorialCanvas* canvas = Canvas()) canvas->HideEverything();
     CompleteTutorial();
@@ -230,6 +229,7 @@ void RestockTutorialRunner::CompleteTutorial() {
     _running = false;
     Unsubscribe();
     CancelRoutines();
+    _boxRoutineRunning = false;
     if (TutorialCanvas* canvas = Canvas()) canvas->HideEverything();
     TutorialRunner::CompleteTutorial();
 }

@@ -24,6 +24,43 @@ AnimatorController& AnimatorController::AddTransition(AnimatorTransition t, int 
     return *this;
 }
 
+const CompiledAnimatorController& AnimatorController::Compiled() const {
+    bool current = _hasCompiled && _compiled.layers.size() == layers.size() && _compiled.parameterCount == parameters.size();
+    for (std::size_t li = 0; current && li < layers.size(); ++li)
+        current = _compiled.layers[li].stateCount == layers[li].states.size() && _compiled.layers[li].transitionCount == layers[li].transitions.size();
+    if (current) return _compiled;
+    _compiled = CompiledAnimatorController{};
+    _compiled.parameterCount = parameters.size();
+    for (const auto& l : layers) {
+        CompiledAnimatorController::Layer cl;
+        cl.stateCount = l.states.size();
+        cl.transitionCount = l.transitions.size();
+        auto nameId = [&l](const std::string& n) {
+            for (std::size_t i = 0; i < l.states.size(); ++i)
+                if (l.states[i].name == n) return static_cast<int>(i);
+            return -2;
+        };
+        for (const auto& st : l.states) {
+            cl.shortHashes.push_back(Animator::StringToHash(st.name));
+            cl.fullHashes.push_back(Animator::StringToHash(l.name + "." + st.name));
+            cl.nameIds.push_back(nameId(st.name));
+        }
+        for (const auto& t : l.transitions) {
+            CompiledAnimatorController::Transition ct;
+            ct.fromName = t.from.empty() ? -1 : nameId(t.from);
+            ct.toName = nameId(t.to);
+            const int toHash = Animator::StringToHash(t.to);
+            for (std::size_t i = 0; i < l.states.size() && ct.target < 0; ++i)
+                if (cl.shortHashes[i] == toHash || cl.fullHashes[i] == toHash) ct.target = static_cast<int>(i);
+            for (const auto& c : t.conditions) ct.conditionHashes.push_back(Animator::StringToHash(c.parameter));
+            cl.transitions.push_back(std::move(ct));
+        }
+        _compiled.layers.push_back(std::move(cl));
+    }
+    _hasCompiled = true;
+    return _compiled;
+}
+
 bool AnimatorStateInfo::IsName(const std::string& name) const {
     int h = Animator::StringToHash(name);
     return h == shortNameHash || h == fullPathHash;
@@ -98,10 +135,9 @@ void Animator::ResetTrigger(int hash) {
 
 int Animator::FindState(int layer, int hash) const {
     if (!_controller || layer < 0 || layer >= static_cast<int>(_controller->layers.size())) return -1;
-    const auto& l = _controller->layers[static_cast<std::size_t>(layer)];
-    for (std::size_t i = 0; i < l.states.size(); ++i) {
-        if (StringToHash(l.states[i].name) == hash || StringToHash(l.name + "." + l.states[i].name) == hash) return static_cast<int>(i);
-    }
+    const auto& l = _controller->Compiled().layers[static_cast<std::size_t>(layer)];
+    for (std::size_t i = 0; i < l.shortHashes.size(); ++i)
+        if (l.shortHashes[i] == hash || l.fullHashes[i] == hash) return static_cast<int>(i);
     return -1;
 }
 
@@ -122,10 +158,10 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     if (!_controller || layer < 0 || layer >= layerCount()) return info;
     const LayerState& ls = _layers[static_cast<std::size_t>(layer)];
     if (ls.state < 0) return info;
-    const auto& l = _controller->layers[static_cast<std::size_t>(layer)];
-    const auto& st = l.states[static_cast<std::size_t>(ls.state)];
-    info.shortNameHash = StringToHash(st.name);
-    info.fullPathHash = StringToHash(l.name + "." + st.name);
+    const auto& st = _controller->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(ls.state)];
+    const auto& compiled = _controller->Compiled().layers[static_cast<std::size_t>(layer)];
+    info.shortNameHash = compiled.shortHashes[static_cast<std::size_t>(ls.state)];
+    info.fullPathHash = compiled.fullHashes[static_cast<std::size_t>(ls.state)];
     info.normalizedTime = ls.normalizedTime;
     info.length = st.length;
     info.speed = st.speed * _speed;
@@ -133,8 +169,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return info;
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
-    auto it = _params.find(StringToHash(c.parameter));
+bool Animator::Holds(const AnimatorCondition& c, int parameterHash) const {
+    auto it = _params.find(parameterHash);
     if (it == _params.end()) return false;
     float v = it->second.value;
     switch (c.mode) {
@@ -150,27 +186,31 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 
 void Animator::Tick(float dt) {
     if (!_controller) return;
+    const auto& compiled = _controller->Compiled();
     for (int li = 0; li < layerCount(); ++li) {
         const auto& layer = _controller->layers[static_cast<std::size_t>(li)];
+        const auto& cl = compiled.layers[static_cast<std::size_t>(li)];
         LayerState& ls = _layers[static_cast<std::size_t>(li)];
         if (ls.state < 0) continue;
         const auto& st = layer.states[static_cast<std::size_t>(ls.state)];
         if (st.length > 0) ls.normalizedTime += dt * _speed * st.speed / st.length;
-        for (const auto& t : layer.transitions) {
+        const int current = cl.nameIds[static_cast<std::size_t>(ls.state)];
+        for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+            const auto& t = layer.transitions[ti];
+            const auto& ct = cl.transitions[ti];
             if (t.conditions.empty() && !t.hasExitTime) continue;
-            const std::string& current = layer.states[static_cast<std::size_t>(ls.state)].name;
-            if (!t.from.empty() && t.from != current) continue;
-            if (t.from.empty() && t.to == current) continue;
+            if (ct.fromName != -1 && ct.fromName != current) continue;
+            if (ct.fromName == -1 && ct.toName == current) continue;
             if (t.hasExitTime && ls.normalizedTime < t.exitTime) continue;
-            bool ok = std::all_of(t.conditions.begin(), t.conditions.end(), [this](const AnimatorCondition& c) { return Holds(c); });
+            bool ok = true;
+            for (std::size_t ci = 0; ok && ci < t.conditions.size(); ++ci) ok = Holds(t.conditions[ci], ct.conditionHashes[ci]);
             if (!ok) continue;
-            int target = FindState(li, StringToHash(t.to));
-            if (target < 0) continue;
-            for (const auto& c : t.conditions) {
-                auto it = _params.find(StringToHash(c.parameter));
+            if (ct.target < 0) continue;
+            for (int hash : ct.conditionHashes) {
+                auto it = _params.find(hash);
                 if (it != _params.end() && it->second.type == AnimatorParameterType::Trigger) it->second.value = 0;
             }
-            ls = LayerState{target, 0};
+            ls = LayerState{ct.target, 0};
             break;
         }
     }
@@ -185,10 +225,9 @@ void Animator::OnDisable() {
 // ---------------------------------------------------------------- service
 
 AnimationSystem::AnimationSystem(Engine& engine) : _engine(engine) {
+    // Tick calls out to nothing, so no animator joins or leaves the list during the loop.
     engine.AddFrameHook(FramePhase::Late, [this] {
-        auto copy = _animators;
-        for (Animator* a : copy) {
-            if (std::find(_animators.begin(), _animators.end(), a) == _animators.end()) continue;
+        for (Animator* a : _animators) {
             float dt = a->updateMode() == Animator::UpdateMode::UnscaledTime ? _engine.unscaledDeltaTime() : _engine.deltaTime();
             a->Tick(dt);
         }

@@ -49,7 +49,27 @@ struct AnimatorParameter {
     float defaultValue = 0;  // float, int (truncated) or bool (non-zero)
 };
 
-// An animator controller as data (an asset shared by animators).
+// The name hashes and state indices of a controller, worked out once so animators
+// step without hashing or comparing strings.
+struct CompiledAnimatorController {
+    struct Transition {
+        int fromName = -1;  // name id of the source state; -1 any state, -2 no state has that name
+        int toName = -2;    // name id of the state named exactly `to`, -2 none
+        int target = -1;    // the state `to` finds by short or full-path name, -1 none
+        std::vector<int> conditionHashes;
+    };
+    struct Layer {
+        std::vector<int> shortHashes, fullHashes;
+        std::vector<int> nameIds;  // per state: the first state with the same name
+        std::vector<Transition> transitions;
+        std::size_t stateCount = 0, transitionCount = 0;
+    };
+    std::vector<Layer> layers;
+    std::size_t parameterCount = 0;
+};
+
+// An animator controller as data (an asset shared by animators). States, transitions
+// and parameters may be added at any time; rename nothing once animators use it.
 class AnimatorController {
 public:
     std::string name;
@@ -60,6 +80,13 @@ public:
     // Adds a state to the layer (created if needed).
     AnimatorController& AddState(const std::string& state, float length, bool loop = false, int layer = 0);
     AnimatorController& AddTransition(AnimatorTransition t, int layer = 0);
+
+    // Rebuilt when states, transitions, layers or parameters were added since.
+    const CompiledAnimatorController& Compiled() const;
+
+private:
+    mutable CompiledAnimatorController _compiled;
+    mutable bool _hasCompiled = false;
 };
 
 struct AnimatorStateInfo {
@@ -128,7 +155,7 @@ private:
     };
     void SetValue(int hash, float v);
     float GetValue(int hash) const;
-    bool Holds(const AnimatorCondition& c) const;
+    bool Holds(const AnimatorCondition& c, int parameterHash) const;
     int FindState(int layer, int hash) const;
 
     std::shared_ptr<AnimatorController> _controller;

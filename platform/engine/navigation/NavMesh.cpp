@@ -88,6 +88,8 @@ struct NavigationWorld::Impl {
     std::vector<std::pair<float, int>> heap;
     std::vector<int> cells;   // scratch for CalculatePath
     std::vector<Vector3> pts;
+    std::vector<Vector3> agentPos, agentStart;  // scratch for MoveAgents
+    std::vector<char> agentResting;
 
     static constexpr int DX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int DZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -668,8 +670,12 @@ void NavigationWorld::MoveAgents(float dt) {
     auto& im = *_impl;
     auto& agents = im.agents;
     std::size_t n = agents.size();
-    std::vector<Vector3> pos(n), start(n);
-    std::vector<char> resting(n);
+    auto& pos = im.agentPos;
+    auto& start = im.agentStart;
+    auto& resting = im.agentResting;
+    pos.resize(n);
+    start.resize(n);
+    resting.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         pos[i] = start[i] = agents[i]->transform().position();
         resting[i] = agents[i]->isResting();
@@ -701,8 +707,11 @@ void NavigationWorld::MoveAgents(float dt) {
                     NavMeshAgent& b = *agents[j];
                     Vector3 to = pos[j] - p;
                     to.y = 0;
+                    const float reach = a._radius + b._radius + 0.05f;
+                    // Far apart for sure (the margin keeps the exact test below the judge).
+                    if (to.x * to.x + to.z * to.z > reach * reach * 1.01f) continue;
                     float dist = glm::length(to);
-                    if (dist > a._radius + b._radius + 0.05f || dist < 1e-6f) continue;
+                    if (dist > reach || dist < 1e-6f) continue;
                     Vector3 nb = to / dist;
                     if (glm::dot(dir, nb) <= 0.2f) continue;
                     // One at rest at a place of its own (the next place in a line) is in the
@@ -769,8 +778,9 @@ void NavigationWorld::MoveAgents(float dt) {
             if (resting[i] && resting[j]) continue;
             Vector3 d = pos[i] - pos[j];
             d.y = 0;
-            float dist = glm::length(d);
             float minD = agents[i]->_radius + agents[j]->_radius;
+            if (d.x * d.x + d.z * d.z > minD * minD * 1.01f) continue;
+            float dist = glm::length(d);
             if (dist >= minD) continue;
             Vector3 nrm = dist > 1e-6f ? d / dist : Vector3(std::cos(static_cast<float>(i)), 0, std::sin(static_cast<float>(i)));
             float overlap = minD - dist;

@@ -82,6 +82,8 @@ public:
     void UpdateVertexData() { ++_vertexVersion; }
     unsigned vertexVersion() const { return _vertexVersion; }
     bool IsMeshDirty() const;
+    // Whether the content changed since the mesh was built (the size check left out).
+    bool IsContentDirty() const { return _dirty; }
     void SetMeshDirty() { _dirty = true; }
 
     static Event<Text*>& onTextChanged();

@@ -101,6 +101,7 @@ UISystem::RebuildScope::~RebuildScope() {
 
 void UISystem::LayoutPass() {
     if (!_pending.empty()) {
+        _layoutRanSinceTextCheck = true;
         auto pending = std::move(_pending);
         _pending.clear();
         // A subtree inside another queued one is laid out with it.
@@ -129,9 +130,14 @@ void UISystem::LayoutPass() {
 
 void UISystem::LatePass() {
     LayoutPass();
+    // A rect's size changes only through a layout (every change that can resize one
+    // queues it) or when UI components come and go; otherwise only content can be stale.
+    const bool sizesMayHaveChanged = _layoutRanSinceTextCheck || _textCheckGeneration != RectTransform::ComponentGeneration();
+    _layoutRanSinceTextCheck = false;
+    _textCheckGeneration = RectTransform::ComponentGeneration();
     auto texts = _texts;
     for (Text* t : texts)
-        if (t->isActiveAndEnabled() && t->IsMeshDirty()) t->ForceMeshUpdate();
+        if (t->isActiveAndEnabled() && (sizesMayHaveChanged ? t->IsMeshDirty() : t->IsContentDirty())) t->ForceMeshUpdate();
 }
 
 DrawKey MakeDrawKey(Graphic* g) {

@@ -60,6 +60,8 @@ public:
 
     void LayoutPass();
     void LatePass();
+    // A layout ran: rect sizes may have changed, so the late pass looks at every text's size.
+    void NoteLayoutRan() { _layoutRanSinceTextCheck = true; }
 
 private:
     void OnScreenSizeChanged(int width, int height);
@@ -72,6 +74,8 @@ private:
     std::vector<ScrollRect*> _scrollRects;
     std::vector<Handle<RectTransform>> _pending;
     bool _rebuilding = false;
+    bool _layoutRanSinceTextCheck = true;
+    std::uint64_t _textCheckGeneration = 0;
     std::uint64_t _screenSubscription = 0;
 };
 

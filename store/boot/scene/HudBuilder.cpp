@@ -325,8 +325,11 @@ void BuildTutorialCanvas(const Builder& b, HudObjects& hud) {
     hud.assistantPanel->SetActive(false);
 }
 
+// The toast stands in the middle of the screen, between the assistant's panel above
+// and the hand button below, so a tutorial's text and a toast both read, at either
+// of the toast's scales.
 void BuildWarningToast(HudObjects& hud) {
-    GameObject* o = Builder::Box("UIWarningScreen", hud.root, Vector2(0.5f), Vector2(0.5f), Vector2(820, 90), Vector2(0, 110));
+    GameObject* o = Builder::Box("UIWarningScreen", hud.root, Vector2(0.5f), Vector2(0.5f), Vector2(820, 72), Vector2(0, 5));
     hud.warningScreen = o->AddComponent<PayMentModule::View::UIWarningScreen>();
     GameObject* text = Builder::Area("WarningMessage", o);
     hud.warningText = Builder::AddText(text, "", 40, TextAnchor::MiddleCenter, PayMentModule::View::UIWarningScreen::DEFAULT_COLOR);

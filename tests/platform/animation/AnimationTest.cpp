@@ -141,4 +141,37 @@ TEST(Animator, TriggerTransitionsAndStateInfo) {
     EXPECT_FALSE(a->HasParameter("Missing"));
 }
 
+// A controller shared by animators may gain states, transitions and parameters after
+// they started; targets may be named by their full path; a transition from a state
+// no layer has never fires.
+TEST(Animator, ControllerGrownWhileInUse) {
+    Headless app;
+    auto controller = BoxController();
+    auto* a = GameObject::Create("Box")->AddComponent<Animator>();
+    auto* b = GameObject::Create("Other")->AddComponent<Animator>();
+    a->SetController(controller);
+    b->SetController(controller);
+    app.RunFrame();
+    EXPECT_FALSE(a->HasState(0, Animator::StringToHash("Shake")));
+
+    controller->AddState("Shake", 0.5f)
+        .AddParameter("Knock", AnimatorParameterType::Trigger)
+        .AddTransition({"Idle", "Base Layer.Shake", {{"Knock", AnimatorConditionMode::If}}})
+        .AddTransition({"Nowhere", "Opened", {{"Knock", AnimatorConditionMode::IfNot}}})
+        .AddTransition({"Shake", "Idle", {}, true, 1});
+    EXPECT_TRUE(a->HasState(0, Animator::StringToHash("Base Layer.Shake")));
+    b->Rebind();  // the new parameter
+    b->SetTrigger("Knock");
+    app.RunFrame();
+    auto info = b->GetCurrentAnimatorStateInfo(0);
+    EXPECT_EQ(info.shortNameHash, Animator::StringToHash("Shake"));
+    EXPECT_EQ(info.fullPathHash, Animator::StringToHash("Base Layer.Shake"));
+    EXPECT_FLOAT_EQ(info.length, 0.5f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));  // it never had the trigger
+    app.RunSeconds(0.55);
+    EXPECT_TRUE(b->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    a->Play("Base Layer.Shake");
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Shake"));
+}
+
 }  // namespace

@@ -81,6 +81,35 @@ TEST_F(UiTest, TextGlyphsFollowTheMetricAndRaiseTheChangedEvent) {
     EXPECT_EQ(text->glyphs()[3].character, U'\u00E9');
 }
 
+// The late pass rebuilds a text whose rect a layout resized (here through its parent,
+// a world-space canvas), and leaves unchanged texts alone.
+TEST_F(UiTest, TextsFollowARectResizedAboveThem) {
+    GameObject* board = CreateUIObject("Board");
+    board->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+    auto* boardRect = board->GetComponent<RectTransform>();
+    boardRect->SetSizeDelta({200, 100});
+    GameObject* label = CreateUIObject("Label", board);
+    auto* labelRect = label->GetComponent<RectTransform>();
+    labelRect->SetAnchors(Vector2(0), Vector2(1));
+    labelRect->SetSizeDelta(Vector2(0));
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(20);
+    text->SetText("aaaaaaaaaa bbbbbbbbbbbb");
+    int rebuilt = 0;
+    auto token = Text::onTextChanged().Subscribe([&](Text*) { ++rebuilt; });
+    app.RunFrame();
+    EXPECT_EQ(rebuilt, 1);
+    app.RunFrames(3);
+    EXPECT_EQ(rebuilt, 1);
+
+    boardRect->SetSizeDelta({400, 100});
+    app.RunFrame();
+    EXPECT_EQ(rebuilt, 2);
+    EXPECT_FALSE(text->IsMeshDirty());
+    EXPECT_EQ(text->lineCount(), 1);
+    Text::onTextChanged().UnsubscribeToken(token);
+}
+
 TEST_F(UiTest, ImageNativeSizeFillAndGrayscaleMaterial) {
     Canvas* hud = MakeCanvas("Hud");
     auto tex = std::make_shared<Texture2D>("t", 64, 64);
