@@ -54,6 +54,7 @@ void OrderBoxController::InitializeBoxes() {
         ++i;
     }
     _orderBoxes.insert(_orderBoxes.begin(), restored.begin(), restored.end());
+    _restored = true;
 }
 
 OrderBoxView* OrderBoxController::SpawnOrderBox(std::int32_t boxId, const engine::Vector3& position, const engine::Quaternion& rotation) {
@@ -105,7 +106,10 @@ UserBoxInfo::BoxInfo OrderBoxController::GetUserRackInfoByRackView(const OrderBo
 
 void OrderBoxController::UpdateAllBoxes() {
     auto& saved = *_userData->userBoxInfo.RegisteredBoxes;
-    saved.clear();
+    // Before the restore the saved entries not yet rebuilt lead the list: they stay, and
+    // only the boxes registered early (deliveries due at start) are written after them.
+    const std::size_t pending = _restored ? 0 : saved.size() - std::min(_orderBoxes.size(), saved.size());
+    saved.resize(pending);
     // Boxes destroyed without leaving the registry have nothing left to save.
     std::erase_if(_orderBoxes, [](const engine::Handle<OrderBoxView>& h) { return !h.IsAlive(); });
     for (const auto& box : _orderBoxes) saved.push_back(GetUserRackInfoByRackView(box.Get()));

@@ -64,6 +64,7 @@ private:
     std::shared_ptr<UserData> _userData;
     std::shared_ptr<ShopData> _shopData;
     std::vector<engine::Handle<OrderBoxView>> _orderBoxes;
+    bool _restored = false;  // InitializeBoxes has run
 };
 
 }  // namespace LumaroSimulator::Scripts::Runtime::OrderDeliveryModule

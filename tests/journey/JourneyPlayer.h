@@ -61,7 +61,7 @@ protected:
             const float len = std::sqrt(pixels.x * pixels.x + pixels.y * pixels.y);
             if (len > limit) pixels = engine::Vector2(pixels.x * limit / len, pixels.y * limit / len);
             Look(pixels);
-            app().RunFrames(20);  // the view eases into the turn
+            RunFrames(20);  // the view eases into the turn
             const engine::Vector2 after = ViewAngles();
             const float turned = std::fabs(Wrap(after.x - now.x)) + std::fabs(after.y - now.y);
             const float sent = (std::fabs(pixels.x) + std::fabs(pixels.y)) / _pixelsPerDegree;
@@ -113,20 +113,20 @@ protected:
         const engine::Vector2 detour((from.x + to.x) / 2 + 48, (from.y + to.y) / 2);
         engine::InputSimulator input(engine());
         input.PressFinger(1, from);
-        app().RunFrames(1);
+        RunFrames(1);
         const int half = std::max(2, frames / 2);
         for (int i = 1; i <= half; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(half);
             input.MoveFinger(1, {from.x + (detour.x - from.x) * t, from.y + (detour.y - from.y) * t});
-            app().RunFrames(1);
+            RunFrames(1);
         }
         for (int i = 1; i <= half; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(half);
             input.MoveFinger(1, {detour.x + (to.x - detour.x) * t, detour.y + (to.y - detour.y) * t});
-            app().RunFrames(1);
+            RunFrames(1);
         }
         input.ReleaseFinger(1);
-        app().RunFrames(2);
+        RunFrames(2);
     }
 
 private:

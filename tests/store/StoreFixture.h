@@ -135,15 +135,28 @@ protected:
         ASSERT_NE(splash, nullptr);
         bool passed = RunUntil([&] { return !splash->gameObject()->activeInHierarchy(); }, 60 * 10);
         ASSERT_TRUE(passed) << "the splash did not finish";
-        app().RunFrames(2);
+        RunFrames(2);
     }
 
     engine::Headless& app() { return *_app; }
     engine::Engine& engine() { return _app->engine(); }
 
-    bool RunUntil(const std::function<bool()>& pred, int maxFrames) { return _app->RunUntil(pred, maxFrames); }
-    void RunSeconds(double seconds) { _app->RunSeconds(seconds); }
-    void RunFrames(int n) { _app->RunFrames(n); }
+    // Every helper steps frames through these. With stepFrame set (a window test that
+    // draws), each frame is its call instead of a headless step; it must step the game
+    // by the fixed step and move the wall clock with it.
+    bool RunUntil(const std::function<bool()>& pred, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            RunFrames(1);
+        }
+        return pred();
+    }
+    void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds / _app->fixedDelta() + 0.5)); }
+    void RunFrames(int n) {
+        if (!stepFrame) return _app->RunFrames(n);
+        for (int i = 0; i < n && !engine().HasQuit(); ++i) stepFrame();
+    }
+    std::function<void()> stepFrame;
 
     // ---- services ----
     KorvelInjector::KorvelContainer* Container(KorvelInjector::ContextType type) {

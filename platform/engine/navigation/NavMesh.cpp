@@ -35,13 +35,6 @@ bool NearerTo(const Vector3& goal, const Vector3& p, std::size_t i, const Vector
     return std::abs(dp - dq) > 1e-4f ? dp < dq : i < j;
 }
 
-float PathLength(const Vector3& from, const std::vector<Vector3>& corners) {
-    if (corners.empty()) return 0;
-    float d = FlatDistance(from, corners.front());
-    for (std::size_t i = 1; i < corners.size(); ++i) d += FlatDistance(corners[i - 1], corners[i]);
-    return d;
-}
-
 }  // namespace
 
 struct NavigationWorld::Impl {
@@ -90,6 +83,7 @@ struct NavigationWorld::Impl {
     std::vector<Vector3> pts;
     std::vector<Vector3> agentPos, agentStart;  // scratch for MoveAgents
     std::vector<char> agentResting;
+    std::vector<float> agentRadius;
 
     static constexpr int DX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int DZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -632,8 +626,10 @@ bool NavigationWorld::Plan(NavMeshAgent& a) {
     Vector3 pos = a.transform().position();
     if (!CalculatePath(pos, a._destination, &a._corners)) {
         a._corners.clear();
+        a.CornersChanged();
         return false;
     }
+    a.CornersChanged();
     return true;
 }
 
@@ -673,12 +669,15 @@ void NavigationWorld::MoveAgents(float dt) {
     auto& pos = im.agentPos;
     auto& start = im.agentStart;
     auto& resting = im.agentResting;
+    auto& radius = im.agentRadius;  // kept beside the positions: the pair tests below read only these
     pos.resize(n);
     start.resize(n);
     resting.resize(n);
+    radius.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         pos[i] = start[i] = agents[i]->transform().position();
         resting[i] = agents[i]->isResting();
+        radius[i] = agents[i]->_radius;
     }
 
     for (std::size_t i = 0; i < n; ++i) {
@@ -689,7 +688,10 @@ void NavigationWorld::MoveAgents(float dt) {
         a._waiting = false;
         if (!a._corners.empty() && !a._isStopped && !a._pathPending) {
             // Corners already reached are dropped (the end stays).
-            while (a._corners.size() > 1 && FlatDistance(p, a._corners.front()) < 1e-4f) a._corners.erase(a._corners.begin());
+            if (a._corners.size() > 1 && FlatDistance(p, a._corners.front()) < 1e-4f) {
+                while (a._corners.size() > 1 && FlatDistance(p, a._corners.front()) < 1e-4f) a._corners.erase(a._corners.begin());
+                a.CornersChanged();
+            }
             float rem = a.remainingDistance();
             if (rem > a._stoppingDistance) {
                 Vector3 d = a._corners.front() - p;
@@ -704,12 +706,12 @@ void NavigationWorld::MoveAgents(float dt) {
                 // agents walking head-on.
                 for (std::size_t j = 0; j < n && desired > 0; ++j) {
                     if (j == i) continue;
-                    NavMeshAgent& b = *agents[j];
                     Vector3 to = pos[j] - p;
                     to.y = 0;
-                    const float reach = a._radius + b._radius + 0.05f;
+                    const float reach = radius[i] + radius[j] + 0.05f;
                     // Far apart for sure (the margin keeps the exact test below the judge).
                     if (to.x * to.x + to.z * to.z > reach * reach * 1.01f) continue;
+                    NavMeshAgent& b = *agents[j];
                     float dist = glm::length(to);
                     if (dist > reach || dist < 1e-6f) continue;
                     Vector3 nb = to / dist;
@@ -745,6 +747,7 @@ void NavigationWorld::MoveAgents(float dt) {
                         step -= toCorner;
                         if (a._corners.size() == 1) break;
                         a._corners.erase(a._corners.begin());
+                        a.CornersChanged();
                         Vector3 nd = a._corners.front() - p;
                         nd.y = 0;
                         float nl = glm::length(nd);
@@ -761,7 +764,7 @@ void NavigationWorld::MoveAgents(float dt) {
                         step = 0;
                     }
                 }
-                if (PathLength(p, a._corners) <= a._stoppingDistance) a._velocity = Vector3(0);  // arrived
+                if (a.LengthFrom(p) <= a._stoppingDistance) a._velocity = Vector3(0);  // arrived
             } else {
                 a._velocity = Vector3(0);
             }
@@ -778,7 +781,7 @@ void NavigationWorld::MoveAgents(float dt) {
             if (resting[i] && resting[j]) continue;
             Vector3 d = pos[i] - pos[j];
             d.y = 0;
-            float minD = agents[i]->_radius + agents[j]->_radius;
+            float minD = radius[i] + radius[j];
             if (d.x * d.x + d.z * d.z > minD * minD * 1.01f) continue;
             float dist = glm::length(d);
             if (dist >= minD) continue;
@@ -865,9 +868,17 @@ void NavMeshAgent::ResetPath() {
     _hasDestination = false;
     _pathPending = false;
     _corners.clear();
+    CornersChanged();
     _waiting = false;
     _velocity = Vector3(0);
 }
+
+void NavMeshAgent::CornersChanged() {
+    _cornersLength = 0;
+    for (std::size_t i = 1; i < _corners.size(); ++i) _cornersLength += FlatDistance(_corners[i - 1], _corners[i]);
+}
+
+float NavMeshAgent::LengthFrom(const Vector3& p) const { return _corners.empty() ? 0 : FlatDistance(p, _corners.front()) + _cornersLength; }
 
 bool NavMeshAgent::Warp(const Vector3& position) {
     ResetPath();
@@ -886,7 +897,7 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
 float NavMeshAgent::remainingDistance() const {
     if (_pathPending) return std::numeric_limits<float>::infinity();
     if (_corners.empty()) return 0;
-    return PathLength(transform().position(), _corners);
+    return LengthFrom(transform().position());
 }
 
 std::vector<Vector3> NavMeshAgent::pathCorners() const { return _corners; }

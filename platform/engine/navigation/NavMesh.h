@@ -115,6 +115,10 @@ private:
     bool _hasDestination = false;
     bool _pathPending = false;
     std::vector<Vector3> _corners;  // ahead of the agent
+    float _cornersLength = 0;       // from the first corner to the last
+    void CornersChanged();
+    // The flat length of the path from p through the corners.
+    float LengthFrom(const Vector3& p) const;
     float _stoppingDistance = 0;
     float _speed = 3.5f;
     float _angularSpeed = 120;

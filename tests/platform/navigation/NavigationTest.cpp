@@ -37,6 +37,41 @@ protected:
     }
 };
 
+// The remaining distance is the path from where the agent stands through the corners
+// still ahead, as corners are passed, the path is replanned round a new obstacle, and reset.
+TEST_F(NavigationTest, RemainingDistanceFollowsTheCornersAhead) {
+    Obstacle({0, 0.5f, 0}, {8, 1, 1});
+    NavMeshAgent* a = Agent({0, 0, -5});
+    a->SetSpeed(4);
+    auto pathFromHere = [a] {
+        auto corners = a->pathCorners();
+        if (corners.empty()) return 0.0f;
+        float d = FlatDistanceOf(a->transform().position(), corners.front());
+        for (std::size_t i = 1; i < corners.size(); ++i) d += FlatDistanceOf(corners[i - 1], corners[i]);
+        return d;
+    };
+    ASSERT_TRUE(a->SetDestination({0, 0, 5}));
+    app.RunFrame();
+    std::size_t cornersAtStart = a->pathCorners().size();
+    ASSERT_GE(cornersAtStart, 2u);
+    bool passedOne = false;
+    for (int frame = 0; frame < 600 && !Arrived(a); ++frame) {
+        if (frame == 60) Obstacle({0, 0.5f, 3}, {3, 1, 1});  // a second rack in the way
+        app.RunFrame();
+        if (a->pathPending()) continue;
+        passedOne = passedOne || a->pathCorners().size() < cornersAtStart;
+        ASSERT_NEAR(a->remainingDistance(), pathFromHere(), 1e-3f) << "frame " << frame;
+    }
+    EXPECT_TRUE(passedOne);
+    EXPECT_TRUE(Arrived(a));
+    a->ResetPath();
+    EXPECT_EQ(a->remainingDistance(), 0.0f);
+    ASSERT_TRUE(a->SetDestination({0, 0, -5}));
+    app.RunFrame();
+    EXPECT_NEAR(a->remainingDistance(), pathFromHere(), 1e-3f);
+    EXPECT_GT(a->remainingDistance(), 10.0f);
+}
+
 TEST_F(NavigationTest, AgentWalksAroundAnObstacleAndReportsArrivalByTheRules) {
     Obstacle({0, 0.5f, 0}, {8, 1, 1});  // a wall across the way
     NavMeshAgent* a = Agent({0, 0, -5});

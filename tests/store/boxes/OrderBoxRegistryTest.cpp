@@ -61,6 +61,29 @@ TEST_F(BoxWorld, AFocusLossBeforeTheBoxesStartKeepsTheirSavedCounts) {
     EXPECT_EQ(controller->Boxes().size(), 3u) << "registering early does not register twice";
 }
 
+// A focus loss in the first frame, before the store's start-up rebuilt the saved boxes,
+// keeps them in the save (it used to write the empty registry over them).
+TEST_F(BoxWorld, AFocusLossBeforeTheRestoreKeepsTheBoxesNotYetRebuilt) {
+    userData->userBoxInfo.RegisteredBoxes = std::vector<BoxInfo>{Saved(SHAMPOO, 7), Saved(CREAM, 9, true)};
+    controller = std::make_shared<OrderBoxController>(userData, catalogue);
+    controller->OnFocusChange(false);
+    ASSERT_EQ(SavedBoxes().size(), 2u);
+    EXPECT_EQ(SavedBoxes()[1].ProductCount, 9);
+    // A delivery due at start registers first: it is written after the waiting entries.
+    OrderBoxView* delivered = Deliver(LIPSTICK);
+    controller->UpdateBox(delivered);
+    controller->OnFocusChange(false);
+    ASSERT_EQ(SavedBoxes().size(), 3u);
+    EXPECT_EQ(SavedBoxes()[0].ProductCount, 7);
+    EXPECT_EQ(SavedBoxes()[2].ProductId, LIPSTICK);
+    controller->InitializeBoxes();
+    app.RunFrames(1);
+    ASSERT_EQ(controller->Boxes().size(), 3u);
+    EXPECT_EQ(controller->Boxes()[0]->GetProductInfo()->id, SHAMPOO);
+    controller->OnFocusChange(false);
+    EXPECT_EQ(SavedBoxes().size(), 3u);
+}
+
 TEST_F(BoxWorld, ASavedOpenBoxIsRestoredOpen) {
     Restore(std::vector<BoxInfo>{Saved(SHAMPOO, 2, true), Saved(SHAMPOO, 2, false)});
     auto boxes = controller->Boxes();
