@@ -275,7 +275,7 @@ void PlaceTree(RectTransform* rt) {
 
 void ForceRebuildLayoutImmediate(RectTransform* root) {
     if (!root) return;
-    if (auto* ui = UISystem::Find()) ui->NoteLayoutRan();
+    if (auto* ui = UISystem::Find()) ui->NoteTextsMayBeStale();
     UISystem::RebuildScope scope;  // what the pass moves queues nothing
     FitTree(root);
     PlaceTree(root);

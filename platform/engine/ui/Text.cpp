@@ -275,8 +275,14 @@ void Text::OnDisable() {
     if (auto* s = UISystem::Find()) s->RemoveText(this);
 }
 
+void Text::SetMeshDirty() {
+    _dirty = true;
+    if (auto* ui = UISystem::Find()) ui->NoteTextsMayBeStale();
+}
+
 void Text::ContentChanged() {
     _dirty = true;
+    if (auto* ui = UISystem::Find()) ui->NoteTextsMayBeStale();
     if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->MarkLayoutForRebuild();
 }
 

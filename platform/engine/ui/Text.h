@@ -82,9 +82,7 @@ public:
     void UpdateVertexData() { ++_vertexVersion; }
     unsigned vertexVersion() const { return _vertexVersion; }
     bool IsMeshDirty() const;
-    // Whether the content changed since the mesh was built (the size check left out).
-    bool IsContentDirty() const { return _dirty; }
-    void SetMeshDirty() { _dirty = true; }
+    void SetMeshDirty();
 
     static Event<Text*>& onTextChanged();
 

@@ -65,6 +65,7 @@ void UISystem::AddGraphic(Graphic* g) {
 }
 void UISystem::RemoveGraphic(Graphic* g) { _graphics.erase(std::remove(_graphics.begin(), _graphics.end(), g), _graphics.end()); }
 void UISystem::AddText(Text* t) {
+    _textsMayBeStale = true;
     if (std::find(_texts.begin(), _texts.end(), t) == _texts.end()) _texts.push_back(t);
 }
 void UISystem::RemoveText(Text* t) { _texts.erase(std::remove(_texts.begin(), _texts.end(), t), _texts.end()); }
@@ -101,7 +102,7 @@ UISystem::RebuildScope::~RebuildScope() {
 
 void UISystem::LayoutPass() {
     if (!_pending.empty()) {
-        _layoutRanSinceTextCheck = true;
+        _textsMayBeStale = true;
         auto pending = std::move(_pending);
         _pending.clear();
         // A subtree inside another queued one is laid out with it.
@@ -130,14 +131,15 @@ void UISystem::LayoutPass() {
 
 void UISystem::LatePass() {
     LayoutPass();
-    // A rect's size changes only through a layout (every change that can resize one
-    // queues it) or when UI components come and go; otherwise only content can be stale.
-    const bool sizesMayHaveChanged = _layoutRanSinceTextCheck || _textCheckGeneration != RectTransform::ComponentGeneration();
-    _layoutRanSinceTextCheck = false;
+    // A text goes stale only when its rect is resized, which only a layout does (every
+    // change that can resize a rect queues one), when UI components come and go, or
+    // when its content changes (which queues a layout too) or it is marked dirty.
+    if (!_textsMayBeStale && _textCheckGeneration == RectTransform::ComponentGeneration()) return;
+    _textsMayBeStale = false;
     _textCheckGeneration = RectTransform::ComponentGeneration();
     auto texts = _texts;
     for (Text* t : texts)
-        if (t->isActiveAndEnabled() && (sizesMayHaveChanged ? t->IsMeshDirty() : t->IsContentDirty())) t->ForceMeshUpdate();
+        if (t->isActiveAndEnabled() && t->IsMeshDirty()) t->ForceMeshUpdate();
 }
 
 DrawKey MakeDrawKey(Graphic* g) {

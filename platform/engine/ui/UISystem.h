@@ -60,8 +60,8 @@ public:
 
     void LayoutPass();
     void LatePass();
-    // A layout ran: rect sizes may have changed, so the late pass looks at every text's size.
-    void NoteLayoutRan() { _layoutRanSinceTextCheck = true; }
+    // A layout ran or a text was marked dirty: the late pass looks at every text.
+    void NoteTextsMayBeStale() { _textsMayBeStale = true; }
 
 private:
     void OnScreenSizeChanged(int width, int height);
@@ -74,7 +74,7 @@ private:
     std::vector<ScrollRect*> _scrollRects;
     std::vector<Handle<RectTransform>> _pending;
     bool _rebuilding = false;
-    bool _layoutRanSinceTextCheck = true;
+    bool _textsMayBeStale = true;
     std::uint64_t _textCheckGeneration = 0;
     std::uint64_t _screenSubscription = 0;
 };

@@ -82,7 +82,8 @@ TEST_F(UiTest, TextGlyphsFollowTheMetricAndRaiseTheChangedEvent) {
 }
 
 // The late pass rebuilds a text whose rect a layout resized (here through its parent,
-// a world-space canvas), and leaves unchanged texts alone.
+// a world-space canvas), whose content changed, that was marked dirty or that came
+// back, and leaves unchanged texts alone.
 TEST_F(UiTest, TextsFollowARectResizedAboveThem) {
     GameObject* board = CreateUIObject("Board");
     board->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
@@ -107,6 +108,24 @@ TEST_F(UiTest, TextsFollowARectResizedAboveThem) {
     EXPECT_EQ(rebuilt, 2);
     EXPECT_FALSE(text->IsMeshDirty());
     EXPECT_EQ(text->lineCount(), 1);
+
+    app.RunFrames(2);
+    text->SetText("changed");
+    app.RunFrame();
+    EXPECT_EQ(rebuilt, 3);
+    app.RunFrames(2);
+    text->SetMeshDirty();
+    app.RunFrame();
+    EXPECT_EQ(rebuilt, 4);
+    label->SetActive(false);
+    app.RunFrame();
+    text->SetText("while away");
+    app.RunFrames(2);
+    EXPECT_EQ(rebuilt, 4);
+    label->SetActive(true);
+    app.RunFrame();
+    EXPECT_EQ(rebuilt, 5);
+    EXPECT_FALSE(text->IsMeshDirty());
     Text::onTextChanged().UnsubscribeToken(token);
 }
 
