@@ -36,32 +36,17 @@ private:
     bool _running = false;
 };
 
-// Tutorial 5: two customers served.
-class TwoCustomersTutorialRunner : public CheckoutCustomerTutorialBase {
+// A checkout count with its id, the tutorial it follows and its goal: the one shape of
+// tutorials 5 and 7. It registers once its id is known, at the end of its construction.
+template <std::int32_t ID, std::int32_t FOLLOWS, std::int32_t GOAL>
+class CheckoutCountTutorialRunner : public CheckoutCustomerTutorialBase {
 public:
     using Inject = KorvelInjector::Ctor<std::shared_ptr<TutorialController>, std::shared_ptr<TutorialCanvas>,
                                         std::shared_ptr<KorvelGames::UI::Scripts::Runtime::Panel::ResourcePanelContainer>,
                                         std::shared_ptr<KorvelGames::UserModule::Scripts::Runtime::UserData>,
                                         std::shared_ptr<LumaroSimulator::Scripts::Runtime::ObserverModule::SignalTransceiver>>::
         Answers<KorvelInjector::IDisposable>;
-    TwoCustomersTutorialRunner(std::shared_ptr<TutorialController> tutorialController, std::shared_ptr<TutorialCanvas> tutorialCanvas,
-                               std::shared_ptr<KorvelGames::UI::Scripts::Runtime::Panel::ResourcePanelContainer> panelContainer,
-                               std::shared_ptr<KorvelGames::UserModule::Scripts::Runtime::UserData> userData,
-                               std::shared_ptr<LumaroSimulator::Scripts::Runtime::ObserverModule::SignalTransceiver> signalTransceiver)
-        : CheckoutCustomerTutorialBase(std::move(tutorialController), std::move(tutorialCanvas), std::move(panelContainer), std::move(userData),
-                                       std::move(signalTransceiver)) {
-        _tutorialController->Register(this);
-    }
-    std::int32_t TutorialId() const override { return Tutorials::TWO_CUSTOMERS_TUTORIAL; }
-    bool AreRequirementsMet() override { return _tutorialController->IsTutorialCompleted(Tutorials::OPEN_STORE_TUTORIAL); }
-    std::int32_t Goal() const override { return 2; }
-};
-
-// Tutorial 7: five customers served.
-class FiveCustomersTutorialRunner : public CheckoutCustomerTutorialBase {
-public:
-    using Inject = TwoCustomersTutorialRunner::Inject;
-    FiveCustomersTutorialRunner(std::shared_ptr<TutorialController> tutorialController, std::shared_ptr<TutorialCanvas> tutorialCanvas,
+    CheckoutCountTutorialRunner(std::shared_ptr<TutorialController> tutorialController, std::shared_ptr<TutorialCanvas> tutorialCanvas,
                                 std::shared_ptr<KorvelGames::UI::Scripts::Runtime::Panel::ResourcePanelContainer> panelContainer,
                                 std::shared_ptr<KorvelGames::UserModule::Scripts::Runtime::UserData> userData,
                                 std::shared_ptr<LumaroSimulator::Scripts::Runtime::ObserverModule::SignalTransceiver> signalTransceiver)
@@ -69,9 +54,23 @@ public:
                                        std::move(signalTransceiver)) {
         _tutorialController->Register(this);
     }
-    std::int32_t TutorialId() const override { return Tutorials::FIVE_CUSTOMERS_TUTORIAL; }
-    bool AreRequirementsMet() override { return _tutorialController->IsTutorialCompleted(Tutorials::RESTOCK_TUTORIAL); }
-    std::int32_t Goal() const override { return 5; }
+    std::int32_t TutorialId() const override { return ID; }
+    bool AreRequirementsMet() override { return _tutorialController->IsTutorialCompleted(FOLLOWS); }
+    std::int32_t Goal() const override { return GOAL; }
+};
+
+// Tutorial 5: two customers served.
+class TwoCustomersTutorialRunner
+    : public CheckoutCountTutorialRunner<Tutorials::TWO_CUSTOMERS_TUTORIAL, Tutorials::OPEN_STORE_TUTORIAL, 2> {
+public:
+    using CheckoutCountTutorialRunner::CheckoutCountTutorialRunner;
+};
+
+// Tutorial 7: five customers served.
+class FiveCustomersTutorialRunner
+    : public CheckoutCountTutorialRunner<Tutorials::FIVE_CUSTOMERS_TUTORIAL, Tutorials::RESTOCK_TUTORIAL, 5> {
+public:
+    using CheckoutCountTutorialRunner::CheckoutCountTutorialRunner;
 };
 
 }  // namespace LumaroSimulator::TutorialModule::Scripts
