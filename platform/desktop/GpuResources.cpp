@@ -74,6 +74,21 @@ const GpuMesh& GpuResources::Mesh(const std::shared_ptr<engine::Mesh>& mesh) {
     return e.gpu;
 }
 
+void GpuResources::BindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t offset) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = sizeof(MeshInstance);
+    auto attr = [&](GLuint loc, GLint n, std::size_t at) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + at));
+        glVertexAttribDivisor(loc, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c) attr(3 + c, 4, offsetof(MeshInstance, model) + c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c) attr(7 + c, 3, offsetof(MeshInstance, normal) + c * 3 * sizeof(float));
+    attr(10, 4, offsetof(MeshInstance, color));
+    attr(11, 1, offsetof(MeshInstance, receivesShadows));
+}
+
 GLuint GpuResources::Texture(const std::shared_ptr<engine::Texture2D>& texture) {
     if (!texture) return _white;
     TextureEntry& e = _textures[texture.get()];

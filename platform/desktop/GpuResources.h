@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -14,6 +15,16 @@ struct GpuMesh {
     GLsizei count = 0;
 };
 
+// One instance of an instanced mesh draw, read by the lit and shadow shaders from
+// attributes 3 to 11 (model matrix 3-6, normal matrix 7-9, colour 10, shadow flag 11).
+struct MeshInstance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float receivesShadows;
+    float pad[2];
+};
+
 // GPU copies of meshes and textures, uploaded on first use and again after a change;
 // entries whose source is gone are released by Prune().
 class GpuResources {
@@ -24,6 +35,9 @@ public:
     GpuResources& operator=(const GpuResources&) = delete;
 
     const GpuMesh& Mesh(const std::shared_ptr<engine::Mesh>& mesh);
+    // Binds the mesh's vertex array with the instance attributes reading `buffer` from
+    // byte `offset` on (one MeshInstance per instance).
+    void BindInstances(const GpuMesh& mesh, GLuint buffer, std::size_t offset);
     // A texture name; a white 1x1 texture for null.
     GLuint Texture(const std::shared_ptr<engine::Texture2D>& texture);
     GLuint WhiteTexture() const { return _white; }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <typeinfo>
+#include <glm/gtc/type_ptr.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Transform.h"
@@ -12,6 +16,23 @@
 #include "platform/engine/rendering/SpriteRenderer.h"
 
 namespace desktop {
+
+struct DrawItem {
+    engine::MeshRenderer* renderer;
+    const std::shared_ptr<engine::Mesh>* mesh;
+    engine::Matrix4 model;
+    engine::Vector3 center, extents;  // world bounds
+    float distance;
+    int round = -1;  // the built-in round shape it shows (an engine::PrimitiveType), or -1
+    float radius = 0;  // of its round cross-section
+    // What the view and the shadow pass draw: the mesh or, for a built-in round shape
+    // seen small, the same shape with fewer segments.
+    const std::shared_ptr<engine::Mesh>* viewMesh = nullptr;
+    const std::shared_ptr<engine::Mesh>* shadowMesh = nullptr;
+    bool still = false;  // unmoved since it appeared, for a while now
+    bool closed = false;  // a built-in solid: its faces turned from the light can be left out of the shadow map
+};
+
 namespace {
 
 using engine::Matrix4;
@@ -20,19 +41,28 @@ using engine::Vector4;
 
 Vector4 V4(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
+// Instanced: each instance brings its model and normal matrices, colour and whether
+// it receives shadows (see MeshInstance).
 const char* LIT_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel, uViewProj, uLightViewProj;
-uniform mat3 uNormalMat;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormal;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in float iShadowOn;
+uniform mat4 uViewProj, uLightViewProj;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
+out vec4 vColor;
+flat out int vShadowOn;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vNormal = uNormalMat * aNormal;
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vNormal = iNormal * aNormal;
     vUv = aUv;
+    vColor = iColor;
+    vShadowOn = iShadowOn > 0.5 ? 1 : 0;
     vLightPos = uLightViewProj * w;
     gl_Position = uViewProj * w;
 })";
@@ -41,18 +71,18 @@ const char* LIT_FS = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
-uniform vec4 uColor;
+in vec4 vColor;
+flat in int vShadowOn;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadow;
-uniform int uShadowOn;
-uniform float uShadowStrength, uShadowTexel;
+uniform float uShadowStrength, uShadowTexel, uShadowBias, uShadowSlopeBias;
 uniform vec3 uLightDir, uLightColor, uAmbient;
 out vec4 fragColor;
 float Lit(float ndl) {
-    if (uShadowOn == 0) return 1.0;
+    if (vShadowOn == 0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
-    float bias = 0.0008 + 0.002 * (1.0 - ndl);
+    float bias = uShadowBias + uShadowSlopeBias * (1.0 - ndl);
     float s = 0.0;
     for (int i = -1; i <= 1; i += 2)
         for (int j = -1; j <= 1; j += 2)
@@ -63,7 +93,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, -uLightDir), 0.0);
-    vec4 base = uColor * texture(uTex, vUv);
+    vec4 base = vColor * texture(uTex, vUv);
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
     vec3 c = base.rgb * (ambient + uLightColor * ndl * Lit(ndl));
     fragColor = vec4(c, base.a);
@@ -73,6 +103,12 @@ const char* DEPTH_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 uniform mat4 uMvp;
 void main() { gl_Position = uMvp * vec4(aPos, 1.0); })";
+
+const char* SHADOW_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (iModel * vec4(aPos, 1.0)); })";
 
 const char* DEPTH_FS = R"(#version 330 core
 void main() {})";
@@ -139,14 +175,83 @@ void main() {
     fragColor = c;
 })";
 
-struct Item {
-    engine::MeshRenderer* renderer;
-    std::shared_ptr<engine::Mesh> mesh;
-    Matrix4 model;
-    float distance;
+glm::mat3 NormalMatrix(const Matrix4& m) { return glm::transpose(glm::inverse(glm::mat3(m))); }
+
+// The planes of a view-projection's clip volume, pointing inwards.
+struct Frustum {
+    Vector4 planes[6];
+
+    explicit Frustum(const Matrix4& vp) {
+        const Vector4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]), r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]),
+            r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]), r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+        planes[0] = r3 + r0, planes[1] = r3 - r0, planes[2] = r3 + r1, planes[3] = r3 - r1, planes[4] = r3 + r2, planes[5] = r3 - r2;
+    }
+    // False only when the box is wholly outside one plane.
+    bool MayContain(const Vector3& center, const Vector3& extents) const {
+        for (const Vector4& p : planes) {
+            const Vector3 n(p);
+            if (glm::dot(n, center) + p.w + glm::dot(glm::abs(n), extents) < 0) return false;
+        }
+        return true;
+    }
 };
 
-glm::mat3 NormalMatrix(const Matrix4& m) { return glm::transpose(glm::inverse(glm::mat3(m))); }
+// An axis-aligned box in light space.
+struct Box {
+    Vector3 lo{1e30f}, hi{-1e30f};
+    bool Empty() const { return lo.x > hi.x || lo.y > hi.y || lo.z > hi.z; }
+    void Add(const Box& b) {
+        lo = glm::min(lo, b.lo);
+        hi = glm::max(hi, b.hi);
+    }
+    void Add(const Vector3& p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+};
+
+Box Transformed(const Matrix4& m, const Vector3& center, const Vector3& extents) {
+    const Vector3 c(m * Vector4(center, 1));
+    glm::mat3 a(m);
+    for (int c = 0; c < 3; ++c) a[c] = glm::abs(a[c]);
+    const Vector3 e = a * extents;
+    return {c - e, c + e};
+}
+
+MeshInstance InstanceOf(const DrawItem& it, bool shadowed) {
+    MeshInstance in{};
+    std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
+    const glm::mat3 n = NormalMatrix(it.model);
+    std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
+    const auto& m = it.renderer->sharedMaterial();
+    const Vector4 c = m ? V4(engine::MainColor(*m)) : Vector4(1);
+    in.color[0] = c.x, in.color[1] = c.y, in.color[2] = c.z, in.color[3] = c.w;
+    in.receivesShadows = shadowed && it.renderer->receiveShadows() ? 1.0f : 0.0f;
+    return in;
+}
+
+// The level of detail of a round shape whose radius covers `pixels` on screen (or texels
+// of the shadow map): fewer segments once the polygon's corners stay within a pixel of
+// the full shape's outline.
+int DetailFor(float pixels) { return pixels >= 24.0f ? 0 : pixels >= 8.0f ? 1 : 2; }
+
+// The radius of the round cross-section of a built-in shape under a model matrix.
+float RoundRadius(engine::PrimitiveType type, const Matrix4& m) {
+    const float x = glm::length(Vector3(m[0])), y = glm::length(Vector3(m[1])), z = glm::length(Vector3(m[2]));
+    return 0.5f * (type == engine::PrimitiveType::Sphere ? std::max({x, y, z}) : std::max(x, z));
+}
+
+// Shadow casters that have not moved for this many frames since they appeared are drawn
+// into a kept map, redrawn only when that set or the light's box changes; the others
+// are drawn over a copy of it each frame.
+constexpr unsigned long STILL_FRAMES = 90;
+
+// The shadow map's resolution and its bias, in metres of light depth.
+constexpr float SHADOW_BIAS_M = 0.09f, SHADOW_SLOPE_BIAS_M = 0.22f;
+// The light's box is fitted to what the camera sees within this distance; its side is
+// rounded up to whole steps and its centre kept on the map's texels, so that the
+// shadows hold still as the view moves.
+constexpr float SHADOW_REACH = 60.0f, SHADOW_SIZE_STEP = 2.0f;
 
 }  // namespace
 
@@ -154,39 +259,53 @@ SceneRenderer::SceneRenderer(GpuResources& gpu)
     : _gpu(gpu),
       _lit(LIT_VS, LIT_FS, "lit"),
       _depth(DEPTH_VS, DEPTH_FS, "depth"),
+      _shadowDepth(SHADOW_VS, DEPTH_FS, "shadow"),
       _sky(SKY_VS, SKY_FS, "sky"),
       _outline(OUTLINE_VS, FLAT_FS, "outline"),
       _unlit(UNLIT_VS, UNLIT_FS, "unlit") {
     glGenVertexArrays(1, &_skyVao);
+    glGenBuffers(1, &_instanceVbo);
 }
 
 SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &_skyVao);
-    if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
-    if (_shadowTex) glDeleteTextures(1, &_shadowTex);
+    glDeleteBuffers(1, &_instanceVbo);
+    for (GLuint fbo : {_shadowFbo, _stillFbo})
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+    for (GLuint tex : {_shadowTex, _stillTex})
+        if (tex) glDeleteTextures(1, &tex);
 }
 
 void SceneRenderer::EnsureShadowMap() {
     if (_shadowFbo) return;
-    glGenTextures(1, &_shadowTex);
-    glBindTexture(GL_TEXTURE_2D, _shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &_shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTex, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    auto make = [this](GLuint& tex, GLuint& fbo) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    };
+    make(_shadowTex, _shadowFbo);
+    make(_stillTex, _stillFbo);
 }
 
-void SceneRenderer::DrawSky(engine::Engine& engine, const Matrix4& invViewProj, const Vector3& eye) {
+void SceneRenderer::DrawSky(engine::Engine& engine, const Matrix4& invViewProj, const Vector3& eye, bool behindDrawn) {
     const engine::Sky& sky = engine.Service<engine::LightingSettings>().sky();
-    glDisable(GL_DEPTH_TEST);
+    if (behindDrawn) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     _sky.Use();
     _sky.Set("uInvViewProj", invViewProj);
@@ -202,11 +321,38 @@ void SceneRenderer::DrawSky(engine::Engine& engine, const Matrix4& invViewProj, 
 
 void SceneRenderer::ClearToSky(engine::Engine& engine, int width, int height) {
     _drawCalls = 0;
+    _drawnMeshes = 0;
+    _shadowCasters = 0;
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     Matrix4 proj = glm::perspectiveLH(glm::radians(60.0f), static_cast<float>(width) / static_cast<float>(std::max(1, height)), 0.3f, 100.0f);
-    DrawSky(engine, glm::inverse(proj), Vector3(0));
+    DrawSky(engine, glm::inverse(proj), Vector3(0), false);
+}
+
+void SceneRenderer::DrawRuns(const std::vector<const DrawItem*>& items, std::size_t firstInstance, bool shadowPass) {
+    const bool textured = !shadowPass;
+    auto meshOf = [shadowPass](const DrawItem* it) -> const std::shared_ptr<engine::Mesh>& { return shadowPass ? *it->shadowMesh : *it->viewMesh; };
+    std::size_t i = 0;
+    while (i < items.size()) {
+        const DrawItem& first = *items[i];
+        const auto& m = first.renderer->sharedMaterial();
+        const GLuint tex = textured ? _gpu.Texture(m ? m->mainTexture() : nullptr) : 0;
+        std::size_t j = i + 1;
+        while (j < items.size() && meshOf(items[j]) == meshOf(&first)) {
+            if (textured) {
+                const auto& mj = items[j]->renderer->sharedMaterial();
+                if (_gpu.Texture(mj ? mj->mainTexture() : nullptr) != tex) break;
+            }
+            ++j;
+        }
+        const GpuMesh& g = _gpu.Mesh(meshOf(&first));
+        if (textured) glBindTexture(GL_TEXTURE_2D, tex);
+        _gpu.BindInstances(g, _instanceVbo, (firstInstance + i) * sizeof(MeshInstance));
+        glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+        ++_drawCalls;
+        i = j;
+    }
 }
 
 void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int width, int height,
@@ -216,71 +362,230 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     const Matrix4 viewProj = cam.projection * cam.view;
+    const Frustum frustum(viewProj);
 
-    // Gather what is visible this frame.
-    std::vector<Item> opaque, transparent;
-    for (engine::MeshRenderer* r : engine.FindAll<engine::MeshRenderer>(false)) {
-        if (!r->isActiveAndEnabled()) continue;
-        auto* f = r->GetComponent<engine::MeshFilter>();
-        if (!f || !f->mesh() || f->mesh()->indices().empty()) continue;
-        Matrix4 model = r->transform().localToWorldMatrix();
-        Item it{r, f->mesh(), model, glm::length(Vector3(model[3]) - cam.position)};
-        const auto& m = r->sharedMaterial();
-        (m && engine::IsTransparent(*m) ? transparent : opaque).push_back(std::move(it));
+    // Gather the mesh renderers; `visible` are those in the camera's view.
+    // One walk over the active objects for everything drawn. These component types are
+    // final, so the exact type tells them apart.
+    std::vector<std::pair<engine::MeshRenderer*, engine::MeshFilter*>> renderers;
+    std::vector<engine::Outline*> outlines;
+    std::vector<engine::SpriteRenderer*> sprites;
+    engine::Light* light = nullptr;
+    for (engine::GameObject* o : engine.AllObjects(false)) {
+        engine::MeshFilter* filter = nullptr;
+        const std::size_t firstRenderer = renderers.size();
+        for (const auto& c : o->components()) {
+            engine::Component* comp = c.get();
+            const std::type_info& type = typeid(*comp);
+            if (type == typeid(engine::MeshRenderer)) renderers.emplace_back(static_cast<engine::MeshRenderer*>(comp), nullptr);
+            else if (type == typeid(engine::MeshFilter)) filter = filter ? filter : static_cast<engine::MeshFilter*>(comp);
+            else if (type == typeid(engine::SpriteRenderer)) sprites.push_back(static_cast<engine::SpriteRenderer*>(comp));
+            else if (type == typeid(engine::Outline)) outlines.push_back(static_cast<engine::Outline*>(comp));
+            else if (type == typeid(engine::Light) && !light && comp->isActiveAndEnabled()) light = static_cast<engine::Light*>(comp);
+        }
+        // The renderer draws the first mesh filter on its object.
+        for (std::size_t k = firstRenderer; k < renderers.size(); ++k) renderers[k].second = filter;
     }
+    ++_frame;
+    std::vector<DrawItem> items;
+    items.reserve(renderers.size());
+    for (auto [r, f] : renderers) {
+        if (!r->isActiveAndEnabled()) continue;
+        if (!f || !f->mesh() || f->mesh()->indices().empty()) continue;
+        // The world matrix and bounds are kept until the transform or the mesh changes.
+        Placement& p = _placements[r->GetInstanceID()];
+        const unsigned long version = r->transform().Version();
+        const engine::Mesh* mesh = f->mesh().get();
+        const bool changed = p.frame != 0 && (p.transformVersion != version || p.meshId != mesh->id() || p.meshVersion != mesh->version());
+        if (p.frame == 0 || changed) {
+            p.model = r->transform().localToWorldMatrix();
+            const engine::Bounds local = mesh->bounds();
+            const Box b = Transformed(p.model, local.center, local.extents);
+            p.center = (b.lo + b.hi) * 0.5f;
+            p.extents = (b.hi - b.lo) * 0.5f;
+            p.transformVersion = version;
+            p.meshId = mesh->id();
+            p.meshVersion = mesh->version();
+            p.round = -1;
+            for (engine::PrimitiveType t : {engine::PrimitiveType::Sphere, engine::PrimitiveType::Capsule, engine::PrimitiveType::Cylinder})
+                if (f->mesh() == engine::Mesh::Primitive(t)) p.round = static_cast<int>(t);
+            p.radius = p.round >= 0 ? RoundRadius(static_cast<engine::PrimitiveType>(p.round), p.model) : 0;
+        }
+        if (p.frame == 0) p.firstFrame = _frame;
+        if (changed) p.moved = true;
+        p.frame = _frame;
+        DrawItem it{r, &f->mesh(), p.model, p.center, p.extents, glm::length(Vector3(p.model[3]) - cam.position), p.round, p.radius, &f->mesh(), &f->mesh()};
+        it.still = !p.moved && _frame - p.firstFrame >= STILL_FRAMES;
+        it.closed = p.round >= 0 || f->mesh() == engine::Mesh::Primitive(engine::PrimitiveType::Box);
+        items.push_back(it);
+    }
+    // Forget the renderers that were not drawn for a while.
+    if (_frame % 600 == 0)
+        for (auto i = _placements.begin(); i != _placements.end();) i = _frame - i->second.frame > 600 ? _placements.erase(i) : std::next(i);
+    // Round parts of one object (a bottle's body and the label around it) share one level
+    // of detail, the finest any of them needs, so that none shows through another.
+    std::unordered_map<const engine::GameObject*, float> finest;
+    auto chooseDetail = [&finest](std::vector<DrawItem*>& round, auto sizeOf, auto assign) {
+        finest.clear();
+        for (DrawItem* it : round) {
+            float& f = finest[it->renderer->gameObject()->parent()];
+            f = std::max(f, sizeOf(*it));
+        }
+        for (DrawItem* it : round) assign(*it, &engine::Mesh::Primitive(static_cast<engine::PrimitiveType>(it->round), DetailFor(finest[it->renderer->gameObject()->parent()])));
+    };
+    std::vector<DrawItem*> round;
+    std::vector<const DrawItem*> opaque, transparent;
+    const float focal = std::abs(cam.projection[1][1]) * 0.5f * static_cast<float>(height);
+    const Vector4 clipW(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+    for (DrawItem& it : items) {
+        if (!frustum.MayContain(it.center, it.extents)) continue;
+        if (it.round >= 0) round.push_back(&it);
+        const auto& m = it.renderer->sharedMaterial();
+        (m && engine::IsTransparent(*m) ? transparent : opaque).push_back(&it);
+    }
+    chooseDetail(
+        round, [&](const DrawItem& it) { return it.radius * focal / std::max(glm::dot(clipW, Vector4(it.center, 1)), 1e-3f); },
+        [](DrawItem& it, const std::shared_ptr<engine::Mesh>* mesh) { it.viewMesh = mesh; });
+    // By mesh and texture, so that each run is one instanced draw; near to far in a run.
+    auto texOf = [](const DrawItem* it) {
+        const auto& m = it->renderer->sharedMaterial();
+        return m ? m->mainTexture().get() : nullptr;
+    };
+    std::sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
+        if (a->viewMesh->get() != b->viewMesh->get()) return a->viewMesh->get() < b->viewMesh->get();
+        if (texOf(a) != texOf(b)) return std::less<>()(texOf(a), texOf(b));
+        return a->distance < b->distance;
+    });
 
     // Light and shadow map.
-    engine::Light* light = engine::FindMainLight(engine);
     auto& settings = engine.Service<engine::LightingSettings>();
     Vector3 lightDir = light ? glm::normalize(light->direction()) : glm::normalize(Vector3(0.3f, -1.0f, 0.4f));
     engine::Color lc = light ? light->color() : engine::Color::black();
     float li = light ? light->intensity() : 0.0f;
     Matrix4 lightViewProj(1);
+    float depthRange = 1;
+    std::vector<const DrawItem*> casters;
     bool shadows = light && light->shadows() && cam.drawsShadows && !opaque.empty();
     if (shadows) {
-        // Fit the light's box around the casters near the camera.
-        Vector3 lo(1e9f), hi(-1e9f);
-        const float reach = std::min(cam.farClip, 60.0f);
-        for (const Item& it : opaque) {
-            if (!it.renderer->castShadows() && !it.renderer->receiveShadows()) continue;
-            engine::Bounds b = it.renderer->worldBounds();
-            if (glm::length(b.center - cam.position) > reach + glm::length(b.size())) continue;
-            lo = glm::min(lo, b.min());
-            hi = glm::max(hi, b.max());
+        // The light's box: across, what the camera sees of the shadowed meshes near it;
+        // towards the light, every caster that can shade that.
+        const Vector3 up = std::abs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+        const Matrix4 lightView = glm::lookAtLH(Vector3(0), lightDir, up);
+        const float reach = std::min(cam.farClip, SHADOW_REACH);
+        Box seen;
+        for (const DrawItem* it : opaque) {
+            if (!it->renderer->receiveShadows()) continue;
+            if (glm::length(it->center - cam.position) > reach + 2 * glm::length(it->extents)) continue;
+            seen.Add(Transformed(lightView, it->center, it->extents));
         }
-        if (lo.x <= hi.x) {
-            lo = glm::max(lo, cam.position - Vector3(reach));
-            hi = glm::min(hi, cam.position + Vector3(reach));
-            Vector3 center = (lo + hi) * 0.5f;
-            float radius = std::max(0.5f, glm::length(hi - lo) * 0.5f);
-            Vector3 up = std::abs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-            Matrix4 lv = glm::lookAtLH(center - lightDir * radius * 2.0f, center, up);
-            Matrix4 lp = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
-            lightViewProj = lp * lv;
-
-            EnsureShadowMap();
-            glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-            glViewport(0, 0, _shadowSize, _shadowSize);
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 3.0f);
-            _depth.Use();
-            for (const Item& it : opaque) {
+        // Clipped to the view's own volume up to the reach.
+        Box slice;
+        const Matrix4 inv = glm::inverse(viewProj);
+        for (int k = 0; k < 4; ++k) {
+            const Vector4 ndc((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, -1.0f, 1.0f);
+            Vector4 n = inv * ndc, f = inv * Vector4(ndc.x, ndc.y, 1.0f, 1.0f);
+            const Vector3 pn = Vector3(n) / n.w, pf = Vector3(f) / f.w;
+            const float nearDepth = glm::dot(pn - cam.position, cam.forward), farDepth = glm::dot(pf - cam.position, cam.forward);
+            const float t = farDepth > nearDepth ? std::clamp((reach - nearDepth) / (farDepth - nearDepth), 0.0f, 1.0f) : 1.0f;
+            slice.Add(Vector3(lightView * Vector4(pn, 1)));
+            slice.Add(Vector3(lightView * Vector4(pn + (pf - pn) * t, 1)));
+        }
+        seen.lo = glm::max(seen.lo, slice.lo);
+        seen.hi = glm::min(seen.hi, slice.hi);
+        if (!seen.Empty()) {
+            const float side = std::ceil(std::max({seen.hi.x - seen.lo.x, seen.hi.y - seen.lo.y, 0.5f}) / SHADOW_SIZE_STEP) * SHADOW_SIZE_STEP;
+            const float texel = side / static_cast<float>(_shadowSize);
+            float zNear = seen.lo.z;
+            round.clear();
+            for (DrawItem& it : items) {
                 if (!it.renderer->castShadows()) continue;
-                const GpuMesh& g = _gpu.Mesh(it.mesh);
-                _depth.Set("uMvp", lightViewProj * it.model);
-                glBindVertexArray(g.vao);
-                glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-                ++_drawCalls;
+                const Box b = Transformed(lightView, it.center, it.extents);
+                if (b.hi.x < seen.lo.x || b.lo.x > seen.hi.x || b.hi.y < seen.lo.y || b.lo.y > seen.hi.y || b.lo.z > seen.hi.z) continue;
+                const auto& m = it.renderer->sharedMaterial();
+                if (m && engine::IsTransparent(*m)) continue;
+                zNear = std::min(zNear, b.lo.z);
+                if (it.round >= 0) round.push_back(&it);
+                casters.push_back(&it);
             }
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            _shadowsDrawn = true;
+            chooseDetail(
+                round, [texel](const DrawItem& it) { return it.radius / texel; },
+                [](DrawItem& it, const std::shared_ptr<engine::Mesh>* mesh) { it.shadowMesh = mesh; });
+            const float cx = std::round((seen.lo.x + seen.hi.x) * 0.5f / texel) * texel;
+            const float cy = std::round((seen.lo.y + seen.hi.y) * 0.5f / texel) * texel;
+            const float zFar = seen.hi.z + 0.5f;
+            zNear -= 0.5f;
+            depthRange = zFar - zNear;
+            const Matrix4 lp = glm::orthoLH_NO(cx - side * 0.5f, cx + side * 0.5f, cy - side * 0.5f, cy + side * 0.5f, zNear, zFar);
+            lightViewProj = lp * lightView;
         } else {
             shadows = false;
         }
+    }
+
+    // One instance list for the frame: the shadow casters, the opaque meshes, then the
+    // see-through ones.
+    std::vector<const DrawItem*> stillCasters, movingCasters;
+    for (const DrawItem* it : casters) (it->still ? stillCasters : movingCasters).push_back(it);
+    auto byMesh = [](const DrawItem* a, const DrawItem* b) {
+        if (a->closed != b->closed) return a->closed;
+        return a->shadowMesh->get() < b->shadowMesh->get();
+    };
+    std::sort(stillCasters.begin(), stillCasters.end(), byMesh);
+    std::sort(movingCasters.begin(), movingCasters.end(), byMesh);
+    // What the kept map holds: the light's box and the still casters with their meshes.
+    std::uint64_t stillKey = stillCasters.size() * 0x9E3779B97F4A7C15ull;
+    for (const DrawItem* it : stillCasters) {
+        std::uint64_t h = static_cast<std::uint64_t>(it->renderer->GetInstanceID()) * 0xBF58476D1CE4E5B9ull ^ reinterpret_cast<std::uintptr_t>(it->shadowMesh->get());
+        h ^= h >> 31;
+        stillKey += h * 0x94D049BB133111EBull;
+    }
+    casters = stillCasters;
+    casters.insert(casters.end(), movingCasters.begin(), movingCasters.end());
+    std::vector<MeshInstance> instances;
+    instances.reserve(casters.size() + opaque.size() + transparent.size());
+    for (const DrawItem* it : casters) instances.push_back(InstanceOf(*it, false));
+    for (const DrawItem* it : opaque) instances.push_back(InstanceOf(*it, shadows));
+    for (const DrawItem* it : transparent) instances.push_back(InstanceOf(*it, shadows));
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
+    _drawnMeshes = static_cast<int>(opaque.size() + transparent.size());
+    _shadowCasters = static_cast<int>(casters.size());
+
+    if (shadows) {
+        EnsureShadowMap();
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glViewport(0, 0, _shadowSize, _shadowSize);
+        _shadowDepth.Use();
+        _shadowDepth.Set("uViewProj", lightViewProj);
+        // Closed shapes only need their faces towards the light (the nearest ones).
+        auto drawCasters = [&](const std::vector<const DrawItem*>& list, std::size_t first) {
+            const auto open = std::find_if(list.begin(), list.end(), [](const DrawItem* it) { return !it->closed; });
+            const std::vector<const DrawItem*> closedPart(list.begin(), open), openPart(open, list.end());
+            glEnable(GL_CULL_FACE);
+            DrawRuns(closedPart, first, true);
+            glDisable(GL_CULL_FACE);
+            DrawRuns(openPart, first + closedPart.size(), true);
+        };
+        if (!_stillValid || _stillKey != stillKey || _stillViewProj != lightViewProj) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _stillFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(stillCasters, 0);
+            _stillValid = true;
+            _stillKey = stillKey;
+            _stillViewProj = lightViewProj;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFbo);
+        glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+        drawCasters(movingCasters, stillCasters.size());
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        _shadowsDrawn = true;
     }
 
     // Main pass into the caller's framebuffer.
@@ -289,7 +594,6 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    DrawSky(engine, glm::inverse(viewProj), cam.position);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -307,38 +611,32 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
     _lit.Set("uShadow", 1);
     _lit.Set("uShadowStrength", light ? light->shadowStrength() : 0.0f);
     _lit.Set("uShadowTexel", 1.0f / static_cast<float>(_shadowSize));
+    _lit.Set("uShadowBias", SHADOW_BIAS_M / depthRange);
+    _lit.Set("uShadowSlopeBias", SHADOW_SLOPE_BIAS_M / depthRange);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
-
-    auto drawLit = [&](const Item& it) {
-        const auto& m = it.renderer->sharedMaterial();
-        const GpuMesh& g = _gpu.Mesh(it.mesh);
-        _lit.Set("uModel", it.model);
-        _lit.Set("uNormalMat", NormalMatrix(it.model));
-        _lit.Set("uColor", m ? V4(engine::MainColor(*m)) : Vector4(1));
-        _lit.Set("uShadowOn", shadows && it.renderer->receiveShadows() ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, _gpu.Texture(m ? m->mainTexture() : nullptr));
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-        ++_drawCalls;
-    };
-    for (const Item& it : opaque) drawLit(it);
+    const std::size_t opaqueFirst = casters.size(), transparentFirst = casters.size() + opaque.size();
+    DrawRuns(opaque, opaqueFirst, false);
+    // The sky behind them, only where nothing was drawn.
+    glDisable(GL_CULL_FACE);
+    DrawSky(engine, glm::inverse(viewProj), cam.position, true);
+    glEnable(GL_CULL_FACE);
 
     // Outlines: mark the object's own pixels in the stencil, then draw the widened
     // shape around them.
-    std::vector<std::pair<engine::Outline*, std::vector<const Item*>>> outlined;
-    for (engine::Outline* o : engine.FindAll<engine::Outline>(false)) {
+    std::vector<std::pair<engine::Outline*, std::vector<const DrawItem*>>> outlined;
+    for (engine::Outline* o : outlines) {
         if (!o->Visible()) continue;
-        std::vector<const Item*> items;
-        for (auto* list : {&opaque, &transparent})
-            for (const Item& it : *list)
-                if (it.renderer->gameObject()->IsChildOf(o->gameObject())) items.push_back(&it);
-        if (!items.empty()) outlined.emplace_back(o, std::move(items));
+        std::vector<const DrawItem*> marked;
+        for (const auto* list : {&opaque, &transparent})
+            for (const DrawItem* it : *list)
+                if (it->renderer->gameObject()->IsChildOf(o->gameObject())) marked.push_back(it);
+        if (!marked.empty()) outlined.emplace_back(o, std::move(marked));
     }
     if (!outlined.empty()) {
         glEnable(GL_STENCIL_TEST);
-        for (auto& [o, items] : outlined) {
+        for (auto& [o, marked] : outlined) {
             glClear(GL_STENCIL_BUFFER_BIT);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthMask(GL_FALSE);
@@ -346,8 +644,8 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
             glStencilFunc(GL_ALWAYS, 1, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
             _depth.Use();
-            for (const Item* it : items) {
-                const GpuMesh& g = _gpu.Mesh(it->mesh);
+            for (const DrawItem* it : marked) {
+                const GpuMesh& g = _gpu.Mesh(*it->mesh);
                 _depth.Set("uMvp", viewProj * it->model);
                 glBindVertexArray(g.vao);
                 glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
@@ -364,10 +662,10 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
             _outline.Set("uColor", V4(o->color()));
             // The width is given for a 1080-pixel-high view.
             _outline.Set("uWidth", o->width() * static_cast<float>(height) / 1080.0f);
-            for (const Item* it : items) {
-                const GpuMesh& g = _gpu.Mesh(it->mesh);
+            for (const DrawItem* it : marked) {
+                const GpuMesh& g = _gpu.Mesh(*it->mesh);
                 _outline.Set("uMvp", viewProj * it->model);
-                _outline.Set("uCenter", it->mesh->bounds().center);
+                _outline.Set("uCenter", (*it->mesh)->bounds().center);
                 glBindVertexArray(g.vao);
                 glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
                 ++_drawCalls;
@@ -383,15 +681,16 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
     // See-through meshes and sprites, far to near.
     struct Blended {
         float distance;
-        const Item* mesh;
+        std::size_t mesh;  // index into `transparent`, or npos
         engine::SpriteRenderer* sprite;
         int order;
     };
+    constexpr std::size_t NONE = static_cast<std::size_t>(-1);
     std::vector<Blended> blended;
-    for (const Item& it : transparent) blended.push_back({it.distance, &it, nullptr, 0});
-    for (engine::SpriteRenderer* s : engine.FindAll<engine::SpriteRenderer>(false)) {
+    for (std::size_t k = 0; k < transparent.size(); ++k) blended.push_back({transparent[k]->distance, k, nullptr, 0});
+    for (engine::SpriteRenderer* s : sprites) {
         if (!s->isActiveAndEnabled()) continue;
-        blended.push_back({glm::length(s->transform().position() - cam.position), nullptr, s, s->sortingOrder()});
+        blended.push_back({glm::length(s->transform().position() - cam.position), NONE, s, s->sortingOrder()});
     }
     std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
         if (a.order != b.order) return a.order < b.order;
@@ -402,9 +701,9 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const Blended& b : blended) {
-            if (b.mesh) {
+            if (b.mesh != NONE) {
                 _lit.Use();
-                drawLit(*b.mesh);
+                DrawRuns({transparent[b.mesh]}, transparentFirst + b.mesh, false);
                 continue;
             }
             engine::SpriteRenderer* s = b.sprite;

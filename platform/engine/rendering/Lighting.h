@@ -7,7 +7,7 @@ namespace engine {
 
 // A directional light shining along its transform's forward axis. The renderer uses
 // the first active, enabled one.
-class Light : public Component {
+class Light final : public Component {
 public:
     Color color() const { return _color; }
     void SetColor(Color c) { _color = c; }

@@ -35,6 +35,11 @@ public:
     static std::shared_ptr<Mesh> Create(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
     // Shared instance of a built-in shape.
     static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
+    // The same shape with fewer segments, for drawing it small: level 0 is the shape
+    // itself; each further level halves the segments of the sphere, capsule and
+    // cylinder (32 around at level 0). Other shapes have level 0 only.
+    static constexpr int PRIMITIVE_LEVELS = 3;
+    static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type, int level);
 
     const std::string& name() const { return _name; }
     const std::vector<MeshVertex>& vertices() const { return _vertices; }
@@ -53,7 +58,7 @@ private:
     std::uint64_t _version = 1;
 };
 
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
 public:
     const std::shared_ptr<Mesh>& mesh() const { return _mesh; }
     void SetMesh(std::shared_ptr<Mesh> m) { _mesh = std::move(m); }
@@ -65,7 +70,7 @@ private:
 
 // Draws the MeshFilter's mesh on the same object with its material. With no material
 // it draws in plain white.
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     const std::shared_ptr<Material>& sharedMaterial() const { return _material; }
     void SetSharedMaterial(std::shared_ptr<Material> m) {

@@ -7,7 +7,7 @@ namespace engine {
 // Highlight effect: a coloured rim of `width` pixels drawn around the silhouette of
 // every mesh renderer on this object and its children, shown while enabled and the
 // width is above 0.
-class Outline : public Component {
+class Outline final : public Component {
 public:
     Color color() const { return _color; }
     void SetColor(Color c) { _color = c; }

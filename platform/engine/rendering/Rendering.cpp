@@ -78,8 +78,10 @@ struct Builder {
     }
 };
 
-std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type) {
+// `detail` 0 is the full shape; each step halves the segments of the round shapes.
+std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type, int detail = 0) {
     Builder b;
+    const int slices = 32 >> detail, stacks = 16 >> detail;
     std::string name;
     switch (type) {
     case PrimitiveType::Box:
@@ -111,15 +113,14 @@ std::shared_ptr<Mesh> BuildPrimitive(PrimitiveType type) {
     }
     case PrimitiveType::Sphere:
         name = "Sphere";
-        b.RoundBody(0.5f, 0, 32, 16);
+        b.RoundBody(0.5f, 0, slices, stacks);
         break;
     case PrimitiveType::Capsule:
         name = "Capsule";
-        b.RoundBody(0.5f, 0.5f, 32, 16);
+        b.RoundBody(0.5f, 0.5f, slices, stacks);
         break;
     case PrimitiveType::Cylinder: {
         name = "Cylinder";
-        const int slices = 32;
         std::vector<std::uint32_t> lo, hi;
         for (int l = 0; l <= slices; ++l) {
             float t = 2 * math::PI * static_cast<float>(l) / slices;
@@ -195,6 +196,20 @@ const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
         BuildPrimitive(PrimitiveType::Box),    BuildPrimitive(PrimitiveType::Cylinder), BuildPrimitive(PrimitiveType::Sphere),
         BuildPrimitive(PrimitiveType::Capsule), BuildPrimitive(PrimitiveType::Quad),    BuildPrimitive(PrimitiveType::Plane)};
     return meshes[static_cast<std::size_t>(type)];
+}
+
+const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type, int level) {
+    level = std::clamp(level, 0, PRIMITIVE_LEVELS - 1);
+    if (level == 0 || (type != PrimitiveType::Sphere && type != PrimitiveType::Capsule && type != PrimitiveType::Cylinder)) return Primitive(type);
+    static const std::array<std::array<std::shared_ptr<Mesh>, PRIMITIVE_LEVELS - 1>, 3> coarse = [] {
+        std::array<std::array<std::shared_ptr<Mesh>, PRIMITIVE_LEVELS - 1>, 3> out;
+        const PrimitiveType round[3] = {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder};
+        for (int t = 0; t < 3; ++t)
+            for (int l = 1; l < PRIMITIVE_LEVELS; ++l) out[static_cast<std::size_t>(t)][static_cast<std::size_t>(l - 1)] = BuildPrimitive(round[t], l);
+        return out;
+    }();
+    const std::size_t t = type == PrimitiveType::Sphere ? 0 : type == PrimitiveType::Capsule ? 1 : 2;
+    return coarse[t][static_cast<std::size_t>(level - 1)];
 }
 
 Material& MeshRenderer::material() {

@@ -8,7 +8,7 @@ namespace engine {
 
 // Draws a sprite in the world on a rectangle of `size` world units, centred on the
 // object in its XY plane, facing -Z like a quad. Without a sprite it draws the colour.
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<Sprite> s) { _sprite = std::move(s); }

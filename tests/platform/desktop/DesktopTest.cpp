@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/rendering/Lighting.h"
+#include "platform/engine/rendering/Mesh.h"
 #include "platform/engine/ui/Selectable.h"
 
 using namespace engine;
@@ -169,6 +172,85 @@ TEST_F(DesktopTest, DemoSceneDrawsLitShapesOverTheSky) {
     for (std::size_t i = 0; i < img.rgba.size(); i += 4 * 97) diff += std::abs(img.rgba[i] - half.rgba[i]) + std::abs(img.rgba[i + 2] - half.rgba[i + 2]);
     EXPECT_LT(static_cast<double>(diff) / (img.rgba.size() / (4 * 97)), 12.0);  // the same picture, softer
     EXPECT_EQ(At(half, 100, 60).r, At(img, 100, 60).r);  // UI pixels stay sharp
+}
+
+// What the renderer leaves out (outside the view, outside the light's box), draws
+// coarser (small round shapes) or keeps from earlier frames (the shadows of still
+// shapes) must never show: shapes at the view's edge, a shadow cast from behind the
+// camera, a far small sphere, a shape whose parent moved, a still caster moved away.
+TEST_F(DesktopTest, CullingKeepsEverythingThatShows) {
+    REQUIRE_DISPLAY();
+    app.engine().LoadScene("Culling", [](Scene&) {
+        auto& settings = LightingSettings::Current();
+        settings.SetSky(Sky::Gradient(Color(0.33f, 0.55f, 0.86f, 1), Color(0.86f, 0.90f, 0.96f, 1)));
+        settings.SetAmbientLight(Color(0.30f, 0.30f, 0.30f, 1));
+        auto* floor = CreatePrimitive(PrimitiveType::Box, "Floor", nullptr, CreateMaterial("Floor", Color(0.7f, 0.7f, 0.7f, 1)));
+        floor->transform().SetLocalScale({40, 0.1f, 80});
+        floor->transform().SetPosition({0, -0.05f, 20});
+        // Behind the camera, tall: its shadow reaches the floor in view.
+        auto* wall = CreatePrimitive(PrimitiveType::Box, "Wall", nullptr, CreateMaterial("Wall", Color(0.5f, 0.5f, 0.5f, 1)));
+        wall->transform().SetLocalScale({4, 12, 0.5f});
+        wall->transform().SetPosition({0, 6, -6});
+        // Its centre outside the view's left edge, a sliver of it inside.
+        auto* edge = CreatePrimitive(PrimitiveType::Box, "Edge", nullptr, CreateMaterial("Edge", Color(0.9f, 0.1f, 0.1f, 1)));
+        edge->transform().SetLocalScale({2, 2, 2});
+        edge->transform().SetPosition({-8.8f, 1.6f, 5});
+        auto* far = CreatePrimitive(PrimitiveType::Sphere, "Far", nullptr, CreateMaterial("Far", Color(0.1f, 0.2f, 0.95f, 1)));
+        far->transform().SetLocalScale({0.3f, 0.3f, 0.3f});
+        far->transform().SetPosition({0, 1.6f, 37});
+        auto* mover = GameObject::Create("Mover");
+        mover->transform().SetPosition({3, 1.6f, 5});
+        CreatePrimitive(PrimitiveType::Box, "Moved", mover, CreateMaterial("Moved", Color(0.1f, 0.9f, 0.1f, 1)));
+        auto* light = GameObject::Create("Light");
+        light->transform().SetEulerAngles({50, 0, 0});
+        light->AddComponent<Light>();
+        auto* cam = GameObject::Create("Camera");
+        cam->transform().SetPosition({0, 1.6f, -3});
+        cam->AddComponent<Camera>()->SetMain(true);
+    });
+    Frames(3);
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    auto pixel = [&](const desktop::FrameImage& img, Vector3 world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        const int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
+        EXPECT_TRUE(s.z > 0 && x >= 0 && x < img.width && y >= 0 && y < img.height) << "not in view";
+        return At(img, std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
+    };
+    auto img = Capture();
+    for (int x = 2; x < 20; x += 4) {
+        Rgb p = At(img, x, 360);
+        EXPECT_TRUE(p.r > 40 && p.r > 4 * p.g && p.r > 4 * p.b) << "edge x " << x << ": " << p.r << "," << p.g << "," << p.b;
+    }
+    Rgb far = pixel(img, {0, 1.6f, 37});
+    EXPECT_TRUE(far.b > 100 && far.r < 60 && far.g < 90) << far.r << "," << far.g << "," << far.b;
+    Rgb moved = pixel(img, {3, 1.6f, 5});
+    EXPECT_TRUE(moved.g > 120 && moved.r < 60) << moved.r << "," << moved.g;
+    // The floor in the wall's shadow is darker than the floor beside it in the light.
+    Rgb shaded = pixel(img, {0, 0, 1.5f}), lit = pixel(img, {-3.5f, 0, 1.5f});
+    EXPECT_LT(shaded.r + 40, lit.r) << shaded.r << " vs " << lit.r;
+
+    // Moving the parent moves the drawn child, and the old place shows the floor behind.
+    app.engine().FindObject("Mover")->transform().SetPosition({-3, 1.6f, 5});
+    Frames(1);
+    auto after = Capture();
+    Rgb now = pixel(after, {-3, 1.6f, 5}), was = pixel(after, {3, 1.6f, 5});
+    EXPECT_TRUE(now.g > 120 && now.r < 60) << now.r << "," << now.g;
+    EXPECT_FALSE(was.g > 120 && was.r < 60) << was.r << "," << was.g;
+    // Still for long, the wall's shadow is kept from frame to frame; moved aside, its
+    // shadow follows, and without the wall the same floor is lit.
+    Frames(100);
+    auto kept = Capture();
+    EXPECT_LT(pixel(kept, {0, 0, 1.5f}).r + 40, lit.r);
+    app.engine().FindObject("Wall")->transform().SetPosition({3.5f, 6, -6});
+    Frames(1);
+    auto aside = Capture();
+    EXPECT_GT(pixel(aside, {0, 0, 1.5f}).r + 20, lit.r);
+    EXPECT_LT(pixel(aside, {3.5f, 0, 1.5f}).r + 40, lit.r);
+    app.engine().FindObject("Wall")->SetActive(false);
+    Frames(1);
+    auto open = Capture();
+    EXPECT_GT(pixel(open, {0, 0, 1.5f}).r + 20, lit.r);
 }
 
 TEST_F(DesktopTest, MouseClickReachesTheButtonListener) {
