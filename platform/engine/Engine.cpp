@@ -175,6 +175,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     } else if (_scene) {
         _scene->_roots.push_back(this);
     }
+    _transform.Invalidate();  // what it kept came from the old parent
 
     if (keepWorldPose) {
         _transform.SetPosition(wp);

@@ -18,13 +18,38 @@ unsigned long Transform::ChangeCount() { return g_transformChanges; }
 void Transform::Touched() {
     ++_version;
     ++g_transformChanges;
+    Invalidate();
     _owner->OnTransformChanged();
 }
 
+void Transform::Invalidate() {
+    if (!_kept) return;
+    _kept = 0;
+    for (TransformWatcher* w = _watchers; w; w = w->_nextWatcher) w->OnWorldPoseChanged();
+    for (GameObject* child : _owner->children()) child->transform().Invalidate();
+}
+
+void Transform::AddWatcher(TransformWatcher* w) {
+    w->_nextWatcher = _watchers;
+    _watchers = w;
+}
+
+void Transform::RemoveWatcher(TransformWatcher* w) {
+    for (TransformWatcher** link = &_watchers; *link; link = &(*link)->_nextWatcher)
+        if (*link == w) {
+            *link = w->_nextWatcher;
+            w->_nextWatcher = nullptr;
+            return;
+        }
+}
+
 unsigned long Transform::Version() const {
-    unsigned long v = _version;
-    for (Transform* p = parent(); p; p = p->parent()) v += p->_version;
-    return v;
+    if (!(_kept & KEPT_VERSION)) {
+        Transform* p = parent();
+        _worldVersion = p ? _version + p->Version() : _version;
+        _kept |= KEPT_VERSION;
+    }
+    return _worldVersion;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -40,17 +65,36 @@ void Transform::SetLocalScale(const Vector3& s) {
     Touched();
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1.0f), _localScale);
-    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+const Matrix4& Transform::WorldMatrix() const {
+    if (!(_kept & KEPT_MATRIX)) {
+        Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                        glm::scale(Matrix4(1.0f), _localScale);
+        if (Transform* p = parent())
+            _world = p->WorldMatrix() * local;
+        else
+            _world = local;
+        _kept |= KEPT_MATRIX;
+    }
+    return _world;
 }
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Matrix4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
+
+Matrix4 Transform::worldToLocalMatrix() const {
+    if (!(_kept & KEPT_INVERSE)) {
+        _worldInverse = glm::inverse(WorldMatrix());
+        _kept |= KEPT_INVERSE;
+    }
+    return _worldInverse;
+}
 
 Vector3 Transform::position() const {
-    if (Transform* p = parent()) return p->TransformPoint(_localPosition);
-    return _localPosition;
+    if (!(_kept & KEPT_POSITION)) {
+        Transform* p = parent();
+        _worldPosition = p ? Vector3(p->WorldMatrix() * Vector4(_localPosition, 1.0f)) : _localPosition;
+        _kept |= KEPT_POSITION;
+    }
+    return _worldPosition;
 }
 
 void Transform::SetPosition(const Vector3& world) {
@@ -62,8 +106,12 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 Quaternion Transform::rotation() const {
-    if (Transform* p = parent()) return glm::normalize(p->rotation() * _localRotation);
-    return _localRotation;
+    if (!(_kept & KEPT_ROTATION)) {
+        Transform* p = parent();
+        _worldRotation = p ? glm::normalize(p->rotation() * _localRotation) : _localRotation;
+        _kept |= KEPT_ROTATION;
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -80,12 +128,16 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * _localScale;
-    return _localScale;
+    if (!(_kept & KEPT_SCALE)) {
+        Transform* p = parent();
+        _worldScale = p ? p->lossyScale() * _localScale : _localScale;
+        _kept |= KEPT_SCALE;
+    }
+    return _worldScale;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+    return Vector3(WorldMatrix() * Vector4(local, 1.0f));
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));

@@ -6,9 +6,27 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Hears that a transform's world pose may have changed (it or an ancestor was
+// written, or it was re-parented). A watcher is told at the first such change
+// after it last read the transform's world values (Version() or any world
+// getter), so one that reads the pose whenever it is told hears of every change.
+class TransformWatcher {
+public:
+    virtual void OnWorldPoseChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* _nextWatcher = nullptr;
+};
 
 // Position, rotation and scale of an object relative to its parent. Every object
-// has exactly one; world values are computed through the parent chain.
+// has exactly one; world values are computed through the parent chain and kept
+// until this transform or an ancestor changes.
 class Transform {
 public:
     explicit Transform(GameObject* owner) : _owner(owner) {}
@@ -59,15 +77,34 @@ public:
     // Bumped on every change of any transform: lets caches skip a scan when nothing moved.
     static unsigned long ChangeCount();
 
+    // The watcher must leave (RemoveWatcher) before it or this transform is gone.
+    void AddWatcher(TransformWatcher* w);
+    void RemoveWatcher(TransformWatcher* w);
+
 private:
     friend class GameObject;
     void Touched();
+    // Drops the kept world values here and below, telling the watchers on the way.
+    // Nothing is kept below a transform that keeps nothing, so the walk stops there.
+    void Invalidate();
+    const Matrix4& WorldMatrix() const;
+
+    enum : unsigned char { KEPT_MATRIX = 1, KEPT_INVERSE = 2, KEPT_POSITION = 4, KEPT_ROTATION = 8, KEPT_SCALE = 16, KEPT_VERSION = 32 };
 
     GameObject* _owner;
     Vector3 _localPosition{0};
     Quaternion _localRotation = math::Identity();
     Vector3 _localScale{1};
     unsigned long _version = 0;
+
+    mutable unsigned char _kept = 0;
+    mutable unsigned long _worldVersion = 0;
+    mutable Matrix4 _world{1.0f};
+    mutable Matrix4 _worldInverse{1.0f};
+    mutable Quaternion _worldRotation = math::Identity();
+    mutable Vector3 _worldPosition{0};
+    mutable Vector3 _worldScale{1};
+    TransformWatcher* _watchers = nullptr;
 };
 
 }  // namespace engine

@@ -8,7 +8,9 @@ struct InteractionConfig {
     static constexpr float RAY_DISTANCE = 4.0f;
     static constexpr int MAX_HITS = 5;
     static engine::LayerMask InteractionLayerMask() {
-        return engine::LayerMask::GetMask("Default", "Rack", "Shelf", "InteractionBreaker", "OrderBox");
+        // The layer names are fixed: looked up once, not on every frame's ray.
+        static const engine::LayerMask mask = engine::LayerMask::GetMask("Default", "Rack", "Shelf", "InteractionBreaker", "OrderBox");
+        return mask;
     }
 };
 

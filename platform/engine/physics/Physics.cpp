@@ -4,6 +4,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <climits>
 #include <cmath>
 #include <set>
@@ -42,8 +44,37 @@ float MaxComponent(const Vector3& v) { return std::max(v.x, std::max(v.y, v.z));
 
 struct BodyEntry;
 
-struct ColliderEntry {
+// What a sync must bring up to date. A moved collider that no query or step has
+// needed yet keeps its old pose, still queued: queries never report it (their
+// filter refuses it) and the simulation never meets it (triggers and colliders
+// outside the simulation), so it can wait until one that sees it comes.
+struct SyncScope {
+    enum Kind { Everything, Simulation, Query } kind = Everything;
+    const QueryFilter* filter = nullptr;
+    bool hitTriggers = false;
+};
+
+// A character controller's move: its inputs, the state of the world it met, and
+// where it ended.
+struct RecentMove {
+    bool valid = false;
+    Vector3 start{0}, delta{0}, center{0};
+    float radius = 0, height = 0, stepOffset = 0, skinWidth = 0, slopeLimit = 0;
+    bool grounded = false;
+    std::uint64_t worldChanges = 0, otherCharacterSyncs = 0;
+    Vector3 end{0};
+    int flags = 0;
+};
+
+// Each entry watches its collider's transform and queues itself for the next sync
+// when that transform, an ancestor or the parent changes.
+struct ColliderEntry final : TransformWatcher {
     Collider* collider = nullptr;
+    std::vector<ColliderEntry*>* queue = nullptr;
+    bool* queueGrew = nullptr;
+    std::uint64_t order = 0;  // joining order: syncs run in the order colliders joined
+    bool queued = false;
+    bool character = false;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject query;                 // in the query world
     std::unique_ptr<btCollisionObject> fixed;  // in the simulation, when not part of a body
@@ -56,6 +87,26 @@ struct ColliderEntry {
     bool shapeDirty = true;
     bool inQuery = false;
     bool inSim = false;
+    int rayItem = -1;  // index among the ray tree's items
+    // A character controller's syncs and last moves: a player standing still moves
+    // twice a frame (walk, then fall), each the same every frame.
+    std::uint64_t syncs = 0;
+    RecentMove recent[2];
+    int nextRecent = 0;
+
+    void Queue() {
+        if (queued) return;
+        queued = true;
+        queue->push_back(this);
+        *queueGrew = true;
+    }
+    void OnWorldPoseChanged() override { Queue(); }
+};
+
+struct RayHit {  // one hit of a ray query
+    float distance;
+    btVector3 normal;
+    const ColliderEntry* entry;
 };
 
 struct BodyEntry {
@@ -83,6 +134,10 @@ struct PhysicsWorld::Impl {
     btCollisionWorld query{&queryDispatcher, &queryBroadphase, &config};
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<ColliderEntry*> queued;  // colliders to sync: moved, new or reshaped
+    bool queuedGrew = false;
+    std::vector<ColliderEntry*> waiting;
+    std::uint64_t nextOrder = 0;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     bool topologyDirty = true;
     bool anyShapeDirty = true;
@@ -93,38 +148,72 @@ struct PhysicsWorld::Impl {
     RayTree rays;
     std::vector<const btCollisionObject*> rayItems;
     std::vector<RayTree::Box> rayBoxes;
+    std::vector<int> rayMoved;  // items whose boxes changed since the tree was fitted
+    std::vector<RayHit> rayHits;
+    // What a character controller's move can meet changed (any collider but a
+    // character controller moved, joined, left or changed shape, or a body changed).
+    std::uint64_t worldChanges = 0;
+    std::uint64_t characterSyncs = 0;
+    std::vector<ColliderEntry*> characters;
     bool rayItemsChanged = true;
-    bool rayBoxesChanged = false;
     int rayRefits = 0;
+
+    static RayTree::Box BoxOf(const btCollisionObject* o) {
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        RayTree::Box b;
+        for (int k = 0; k < 3; ++k) {
+            b.lo[k] = p->m_aabbMin[k];
+            b.hi[k] = p->m_aabbMax[k];
+        }
+        return b;
+    }
 
     void PrepareRays() {
         // A refitted tree loosens as things move; it is rebuilt now and then.
-        if (rayBoxesChanged && ++rayRefits >= 32) rayItemsChanged = true;
+        if (!rayMoved.empty() && ++rayRefits >= 32) rayItemsChanged = true;
         if (rayItemsChanged) {
+            for (const btCollisionObject* o : rayItems)
+                if (o) EntryOf(o)->rayItem = -1;
             const btCollisionObjectArray& all = query.getCollisionObjectArray();
             rayItems.resize(static_cast<std::size_t>(all.size()));
-            for (int i = 0; i < all.size(); ++i) rayItems[static_cast<std::size_t>(i)] = all[i];
-        }
-        if (!rayItemsChanged && !rayBoxesChanged) return;
-        rayBoxes.resize(rayItems.size());
-        for (std::size_t i = 0; i < rayItems.size(); ++i) {
-            const btBroadphaseProxy* p = rayItems[i]->getBroadphaseHandle();
-            RayTree::Box& b = rayBoxes[i];
-            for (int k = 0; k < 3; ++k) {
-                b.lo[k] = p->m_aabbMin[k];
-                b.hi[k] = p->m_aabbMax[k];
+            rayBoxes.resize(rayItems.size());
+            for (int i = 0; i < all.size(); ++i) {
+                rayItems[static_cast<std::size_t>(i)] = all[i];
+                rayBoxes[static_cast<std::size_t>(i)] = BoxOf(all[i]);
+                EntryOf(all[i])->rayItem = i;
             }
-        }
-        if (rayItemsChanged) {
             rays.Build(rayBoxes);
             rayRefits = 0;
-        } else {
-            rays.Refit(rayBoxes);
+            rayItemsChanged = false;
+        } else if (!rayMoved.empty()) {
+            for (int item : rayMoved) rayBoxes[static_cast<std::size_t>(item)] = BoxOf(rayItems[static_cast<std::size_t>(item)]);
+            rays.Refit(rayBoxes, rayMoved);
         }
-        rayItemsChanged = rayBoxesChanged = false;
+        rayMoved.clear();
+    }
+
+    // A collider synced in place (a character controller is, every time it is moved).
+    void RayBoxMaybeChanged(ColliderEntry& e) {
+        if (rayItemsChanged || e.rayItem < 0) return;
+        RayTree::Box now = BoxOf(&e.query);
+        const RayTree::Box& was = rayBoxes[static_cast<std::size_t>(e.rayItem)];
+        if (std::equal(now.lo, now.lo + 3, was.lo) && std::equal(now.hi, now.hi + 3, was.hi)) return;
+        rayMoved.push_back(e.rayItem);
     }
 
     static ColliderEntry* EntryOf(const btCollisionObject* o) { return static_cast<ColliderEntry*>(o->getUserPointer()); }
+
+    // New or reshaped colliders and parts of bodies are always synced; a collider
+    // that only moved waits for a sync that can see it.
+    static bool Needed(const ColliderEntry& e, const SyncScope& scope) {
+        if (scope.kind == SyncScope::Everything || e.shapeDirty || !e.shape || e.body) return true;
+        if (scope.kind == SyncScope::Simulation) return e.inSim;
+        const Collider* c = e.collider;
+        if (c->isTrigger() && !scope.hitTriggers) return false;
+        const GameObject* go = c->gameObject();
+        if (!scope.filter->mask.Contains(go->layer())) return false;
+        return !scope.filter->ignoreRoot || !go->IsChildOf(scope.filter->ignoreRoot);
+    }
 
     void ForgetContacts(const void* obj) {
         for (auto it = contacts.begin(); it != contacts.end();)
@@ -143,7 +232,7 @@ struct PhysicsWorld::Impl {
                 e.shape = std::make_unique<btSphereShape>(std::max(h.x * MaxComponent(s), 1e-4f));
                 break;
             case Collider::Shape::Capsule: {
-                bool scaled = dynamic_cast<CharacterController*>(c) == nullptr;
+                bool scaled = !e.character;
                 float r = std::max(h.x * (scaled ? std::max(s.x, s.z) : 1.0f), 1e-4f);
                 float half = std::max(h.y * (scaled ? s.y : 1.0f), r);
                 e.shape = std::make_unique<btCapsuleShape>(r, 2.0f * (half - r));
@@ -153,9 +242,10 @@ struct PhysicsWorld::Impl {
         e.scale = scale;
     }
 
-    btTransform ColliderPose(const Collider& c) const {
+    static btTransform ColliderPose(const ColliderEntry& e) {
+        const Collider& c = *e.collider;
         const Transform& t = c.gameObject()->transform();
-        Vector3 centre = dynamic_cast<const CharacterController*>(&c) ? t.position() + c.localCenter() : t.TransformPoint(c.localCenter());
+        Vector3 centre = e.character ? t.position() + c.localCenter() : t.TransformPoint(c.localCenter());
         return Pose(centre, t.rotation());
     }
 
@@ -167,6 +257,7 @@ struct PhysicsWorld::Impl {
         if (e.shapeDirty || scale != e.scale) {
             if (e.inQuery) query.removeCollisionObject(&e.query);
             rayItemsChanged = true;
+            rayMoved.clear();
             if (e.inSim) {
                 sim.removeCollisionObject(e.fixed.get());
                 ForgetContacts(e.fixed.get());
@@ -174,7 +265,7 @@ struct PhysicsWorld::Impl {
             BuildShape(e, scale);
             e.query.setCollisionShape(e.shape.get());
             if (e.fixed) e.fixed->setCollisionShape(e.shape.get());
-            e.pose = ColliderPose(*e.collider);
+            e.pose = ColliderPose(e);
             e.query.setWorldTransform(e.pose);
             query.addCollisionObject(&e.query);
             e.inQuery = true;
@@ -184,10 +275,10 @@ struct PhysicsWorld::Impl {
             }
             if (e.body) e.body->rebuild = true;
         } else {
-            e.pose = ColliderPose(*e.collider);
+            e.pose = ColliderPose(e);
             e.query.setWorldTransform(e.pose);
             query.updateSingleAabb(&e.query);
-            rayBoxesChanged = true;
+            RayBoxMaybeChanged(e);
             if (e.fixed && e.inSim) {
                 e.fixed->setWorldTransform(e.pose);
                 sim.updateSingleAabb(e.fixed.get());
@@ -202,6 +293,12 @@ struct PhysicsWorld::Impl {
         }
         e.version = v;
         e.shapeDirty = false;
+        if (e.character) {
+            ++e.syncs;
+            ++characterSyncs;
+        } else {
+            ++worldChanges;
+        }
     }
 
     static btTransform BodyPose(const BodyEntry& b) {
@@ -308,6 +405,45 @@ struct PhysicsWorld::Impl {
         b.version = v;
     }
 
+    void Sync(const SyncScope& scope, const Vector3& gravity) {
+        bool moved = Transform::ChangeCount() != lastChangeCount;
+        if (!topologyDirty && !anyShapeDirty && !moved && queued.empty()) return;
+        // Shapes first (a new collider needs one before it can join the simulation, so
+        // then everything is synced).
+        if (!queued.empty()) {
+            const SyncScope everything{};
+            const SyncScope& now = topologyDirty ? everything : scope;
+            if (queuedGrew)
+                std::sort(queued.begin(), queued.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+            queuedGrew = false;
+            waiting.clear();
+            for (ColliderEntry* e : queued) {
+                if (!Needed(*e, now)) {
+                    waiting.push_back(e);
+                    continue;
+                }
+                e->queued = false;
+                SyncCollider(*e);
+            }
+            queued.swap(waiting);
+        }
+        if (topologyDirty) {
+            SyncTopology();
+            // A few incremental passes keep the overlap tree in shape after adds; a full
+            // top-down rebuild takes tens of milliseconds once a store holds thousands of
+            // products, and rays walk their own tree.
+            queryBroadphase.m_sets[0].optimizeIncremental(QUERY_TREE_PASSES);
+        }
+        for (auto& b : bodies) {
+            if (b->rebuild)
+                RebuildBody(*b, gravity);
+            else
+                SyncBody(*b);
+        }
+        anyShapeDirty = false;
+        lastChangeCount = Transform::ChangeCount();
+    }
+
     void SyncTopology() {
         for (auto& e : colliders) {
             BodyEntry* owner = OwnerBody(e->collider);
@@ -327,6 +463,7 @@ struct PhysicsWorld::Impl {
             SetFixed(*e, !e->body && !e->collider->isTrigger() && e->shape);
         }
         topologyDirty = false;
+        ++worldChanges;
     }
 };
 
@@ -335,6 +472,7 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {
     _impl->sim.setGravity(ToBt(_gravity));
     _impl->query.setForceUpdateAllAabbs(false);
+    _impl->queryBroadphase.m_deferedcollide = true;  // the query world keeps no pairs: skip looking for them on every move
     _hook = engine.AddFrameHook(FramePhase::Physics, [this] {
         float fixed = _engine.fixedDeltaTime();
         if (fixed <= 0) return;
@@ -360,6 +498,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& e : im.colliders) {
         if (e->inSim) im.sim.removeCollisionObject(e->fixed.get());
         if (e->inQuery) im.query.removeCollisionObject(&e->query);
+        e->collider->transform().RemoveWatcher(e.get());
         e->collider->_entry = nullptr;
         e->collider->_world = nullptr;
     }
@@ -381,10 +520,18 @@ void PhysicsWorld::Add(Collider* c) {
     if (c->_entry) return;
     auto e = std::make_unique<ColliderEntry>();
     e->collider = c;
+    e->queue = &_impl->queued;
+    e->queueGrew = &_impl->queuedGrew;
+    e->order = _impl->nextOrder++;
+    e->character = dynamic_cast<CharacterController*>(c) != nullptr;
     e->query.setUserPointer(e.get());
     e->query.setUserIndex(TAG_COLLIDER);
     c->_entry = e.get();
     c->_world = this;
+    c->transform().AddWatcher(e.get());
+    e->Queue();
+    ++_impl->worldChanges;
+    if (e->character) _impl->characters.push_back(e.get());
     _impl->colliders.push_back(std::move(e));
     _impl->topologyDirty = true;
     _impl->anyShapeDirty = true;
@@ -394,8 +541,14 @@ void PhysicsWorld::Remove(Collider* c) {
     ColliderEntry* e = c->_entry;
     if (!e) return;
     auto& im = *_impl;
+    c->transform().RemoveWatcher(e);
+    ++im.worldChanges;
+    if (e->character) im.characters.erase(std::find(im.characters.begin(), im.characters.end(), e));
+    if (e->queued) im.queued.erase(std::find(im.queued.begin(), im.queued.end(), e));
     if (e->inQuery) im.query.removeCollisionObject(&e->query);
+    if (e->rayItem >= 0) im.rayItems[static_cast<std::size_t>(e->rayItem)] = nullptr;
     im.rayItemsChanged = true;
+    im.rayMoved.clear();
     if (e->inSim) {
         im.sim.removeCollisionObject(e->fixed.get());
         im.ForgetContacts(e->fixed.get());
@@ -457,6 +610,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 void PhysicsWorld::MarkShapeDirty(Collider* c) {
     if (!c->_entry) return;
     c->_entry->shapeDirty = true;
+    c->_entry->Queue();
     _impl->anyShapeDirty = true;
     _impl->topologyDirty = true;  // a trigger change moves it in or out of the simulation
 }
@@ -465,34 +619,14 @@ void PhysicsWorld::UpdateBodySettings(Rigidbody* rb) {
     if (!rb->_entry) return;
     rb->_entry->rebuild = true;
     _impl->anyShapeDirty = true;
+    ++_impl->worldChanges;
 }
 
-void PhysicsWorld::SyncTransforms() {
-    auto& im = *_impl;
-    unsigned long changes = Transform::ChangeCount();
-    if (!im.topologyDirty && !im.anyShapeDirty && changes == im.lastChangeCount) return;
-    // Shapes first (a new collider needs one before it can join the simulation).
-    for (auto& e : im.colliders) im.SyncCollider(*e);
-    if (im.topologyDirty) {
-        im.SyncTopology();
-        // A few incremental passes keep the overlap tree in shape after adds; a full
-        // top-down rebuild takes tens of milliseconds once a store holds thousands of
-        // products, and rays walk their own tree.
-        im.queryBroadphase.m_sets[0].optimizeIncremental(QUERY_TREE_PASSES);
-    }
-    for (auto& b : im.bodies) {
-        if (b->rebuild)
-            im.RebuildBody(*b, _gravity);
-        else
-            im.SyncBody(*b);
-    }
-    im.anyShapeDirty = false;
-    im.lastChangeCount = Transform::ChangeCount();
-}
+void PhysicsWorld::SyncTransforms() { _impl->Sync(SyncScope{}, _gravity); }
 
 void PhysicsWorld::Step(float dt) {
     auto& im = *_impl;
-    SyncTransforms();
+    im.Sync(SyncScope{SyncScope::Simulation}, _gravity);
     im.sim.stepSimulation(dt, 0, dt);
 
     for (auto& b : im.bodies) {
@@ -706,20 +840,23 @@ float RayShape(const btCollisionObject* o, const btVector3& from, const btVector
     }
 }
 
+// Nearest first; at the same distance the collider that joined the world first.
+bool NearerHit(const RayHit& a, const RayHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.entry->order < b.entry->order;
+}
+
 struct RayCallback {
     FilterState state;
     btVector3 from, dir, inverse;
     unsigned signs[3];
     float limit;  // the query length, then the nearest hit so far unless all hits are wanted
     bool all = false;
-    struct Hit {
-        float distance;
-        btVector3 normal;
-        const ColliderEntry* entry;
-    };
-    std::vector<Hit> hits;
+    std::vector<RayHit>& hits;
 
-    RayCallback(FilterState s, const btVector3& f, const btVector3& d, float len) : state(s), from(f), dir(d), limit(len) {
+    RayCallback(FilterState s, const btVector3& f, const btVector3& d, float len, std::vector<RayHit>& scratch)
+        : state(s), from(f), dir(d), limit(len), hits(scratch) {
+        hits.clear();
         for (int i = 0; i < 3; ++i) {
             inverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
             signs[i] = inverse[i] < 0;
@@ -730,12 +867,14 @@ struct RayCallback {
         btVector3 n(0, 0, 0);
         float d = RayShape(o, from, dir, limit, &n);
         if (d < 0) return;
-        Hit h{d, n.normalized(), static_cast<const ColliderEntry*>(o->getUserPointer())};
+        RayHit h{d, n.normalized(), static_cast<const ColliderEntry*>(o->getUserPointer())};
         if (all) {
             hits.push_back(h);
-        } else {
-            if (hits.empty()) hits.push_back(h);
-            else hits[0] = h;
+        } else if (hits.empty()) {
+            hits.push_back(h);
+            limit = d;
+        } else if (NearerHit(h, hits[0])) {
+            hits[0] = h;
             limit = d;
         }
     }
@@ -819,16 +958,16 @@ int PhysicsWorld::RaycastAll(const Ray& ray, RaycastHit* results, int capacity, 
     float len = QueryLength(maxDistance);
     Vector3 dir = math::Normalized(ray.direction);
     if (len <= 0 || dir == Vector3(0)) return 0;
-    SyncTransforms();
     bool triggers = filter.triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers : filter.triggers == QueryTriggerInteraction::Collide;
+    _impl->Sync(SyncScope{SyncScope::Query, &filter, triggers}, _gravity);
     btVector3 from = ToBt(ray.origin), unit = ToBt(dir);
-    RayCallback cb(FilterState{&filter, triggers}, from, unit, len);
-    cb.all = capacity > 1;
     auto& im = *_impl;
+    RayCallback cb(FilterState{&filter, triggers}, from, unit, len, im.rayHits);
+    cb.all = capacity > 1;
     im.PrepareRays();
     im.rays.Walk(cb.from.m_floats, cb.inverse.m_floats, [&cb] { return cb.Bound(); },
                  [&](int item) { cb.Process(im.rayItems[static_cast<std::size_t>(item)]); });
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.distance < b.distance; });
+    std::sort(cb.hits.begin(), cb.hits.end(), NearerHit);
     int n = std::min(capacity, static_cast<int>(cb.hits.size()));
     for (int i = 0; i < n; ++i) {
         auto& h = cb.hits[static_cast<std::size_t>(i)];
@@ -842,11 +981,11 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
     float len = QueryLength(maxDistance);
     Vector3 dir = math::Normalized(direction);
     if (len <= 0 || dir == Vector3(0)) return false;
-    SyncTransforms();
+    bool triggers = filter.triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers : filter.triggers == QueryTriggerInteraction::Collide;
+    _impl->Sync(SyncScope{SyncScope::Query, &filter, triggers}, _gravity);
     // What the box touches where it starts is left out.
     std::unordered_set<const ColliderEntry*> start;
     for (Collider* c : OverlapBox(center, halfExtents, orientation, filter)) start.insert(c->_entry);
-    bool triggers = filter.triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers : filter.triggers == QueryTriggerInteraction::Collide;
     SweepCallback cb(FilterState{&filter, triggers, &start});
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(MIN_HALF_EXTENT))));
     btTransform from = Pose(center, orientation), to = Pose(center + dir * len, orientation);
@@ -858,12 +997,12 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                                                 const QueryFilter& filter, bool) {
-    SyncTransforms();
+    bool triggers = filter.triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers : filter.triggers == QueryTriggerInteraction::Collide;
+    _impl->Sync(SyncScope{SyncScope::Query, &filter, triggers}, _gravity);
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(MIN_HALF_EXTENT))));
     btCollisionObject probe;
     probe.setCollisionShape(&box);
     probe.setWorldTransform(Pose(center, orientation));
-    bool triggers = filter.triggers == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers : filter.triggers == QueryTriggerInteraction::Collide;
     ContactCallback cb(FilterState{&filter, triggers}, &probe);
     _impl->query.contactTest(&probe, cb);
     std::vector<Collider*> out;
@@ -873,6 +1012,20 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
 }
 
 // ---------------------------------------------------------------- character controller
+
+namespace {
+
+// Bit for bit: the same inputs give the same sweep.
+bool SameMove(const RecentMove& a, const RecentMove& b) {
+    auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
+    auto same3 = [&](const Vector3& x, const Vector3& y) { return same(x.x, y.x) && same(x.y, y.y) && same(x.z, y.z); };
+    return a.valid && b.valid && a.worldChanges == b.worldChanges && a.otherCharacterSyncs == b.otherCharacterSyncs &&
+           a.grounded == b.grounded && same3(a.start, b.start) && same3(a.delta, b.delta) && same3(a.center, b.center) &&
+           same(a.radius, b.radius) && same(a.height, b.height) && same(a.stepOffset, b.stepOffset) &&
+           same(a.skinWidth, b.skinWidth) && same(a.slopeLimit, b.slopeLimit);
+}
+
+}  // namespace
 
 int CharacterController::Move(const Vector3& delta) {
     PhysicsWorld* physics = world();
@@ -886,15 +1039,47 @@ int CharacterController::Move(const Vector3& delta) {
         _velocity = dt > 0 ? delta / dt : Vector3(0);
         return _flags;
     }
-    physics->SyncTransforms();
-    auto& im = *physics->_impl;
-    float r = std::max(_radius, 0.01f);
-    float half = std::max(_height * 0.5f, r);
-    btCapsuleShape capsule(r, 2.0f * (half - r));
     QueryFilter filter;
     filter.mask = LayerMask::ALL_LAYERS;
     filter.triggers = QueryTriggerInteraction::Ignore;
     filter.ignoreRoot = gameObject();
+    physics->_impl->Sync(SyncScope{SyncScope::Query, &filter, false}, physics->gravity());
+    auto& im = *physics->_impl;
+
+    // The same move from the same pose through a world where nothing it could meet
+    // changed ends the same way: it is not swept again.
+    ColliderEntry* self = nullptr;
+    for (ColliderEntry* e : im.characters)
+        if (e->collider == this) self = e;
+    auto finish = [&](const Vector3& pos, int flags) {
+        _flags = flags;
+        _grounded = (flags & COLLIDED_BELOW) != 0;
+        t.SetPosition(pos - _center);
+        float dt = Engine::Current().deltaTime();
+        _velocity = dt > 0 ? (pos - _center - startPos) / dt : Vector3(0);
+        return _flags;
+    };
+    const std::uint64_t otherCharacters = im.characterSyncs - (self ? self->syncs : 0);
+    RecentMove key;
+    key.valid = true;
+    key.start = startPos;
+    key.delta = delta;
+    key.center = _center;
+    key.radius = _radius;
+    key.height = _height;
+    key.stepOffset = _stepOffset;
+    key.skinWidth = _skinWidth;
+    key.slopeLimit = _slopeLimit;
+    key.grounded = _grounded;
+    key.worldChanges = im.worldChanges;
+    key.otherCharacterSyncs = otherCharacters;
+    if (self)
+        for (const RecentMove& m : self->recent)
+            if (SameMove(m, key)) return finish(m.end, m.flags);
+
+    float r = std::max(_radius, 0.01f);
+    float half = std::max(_height * 0.5f, r);
+    btCapsuleShape capsule(r, 2.0f * (half - r));
     struct MoverFilter : FilterState {
         bool AcceptSolid(const btCollisionObject* o) const {
             if (!Accept(o)) return false;
@@ -983,12 +1168,13 @@ int CharacterController::Move(const Vector3& delta) {
     slide(horizontal, false);
     slide(vertical - Vector3(0, raised, 0), true);
 
-    _flags = flags;
-    _grounded = (flags & COLLIDED_BELOW) != 0;
-    t.SetPosition(pos - _center);
-    float dt = Engine::Current().deltaTime();
-    _velocity = dt > 0 ? (pos - _center - startPos) / dt : Vector3(0);
-    return _flags;
+    if (self) {
+        key.end = pos;
+        key.flags = flags;
+        self->recent[self->nextRecent] = key;
+        self->nextRecent = (self->nextRecent + 1) % static_cast<int>(std::size(self->recent));
+    }
+    return finish(pos, flags);
 }
 
 // ---------------------------------------------------------------- components

@@ -5,11 +5,18 @@ namespace engine {
 void RayTree::Build(const std::vector<Box>& boxes) {
     _nodes.clear();
     _leafOf.assign(boxes.size(), -1);
+    _parentOf.clear();
     if (boxes.empty()) return;
     _nodes.reserve(2 * boxes.size() - 1);
     std::vector<int> order(boxes.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     BuildRange(boxes, order.data(), order.data() + order.size());
+    _parentOf.assign(_nodes.size(), -1);
+    for (std::size_t i = 0; i < _nodes.size(); ++i)
+        if (_nodes[i].right >= 0) {
+            _parentOf[static_cast<std::size_t>(_nodes[i].left)] = static_cast<int>(i);
+            _parentOf[static_cast<std::size_t>(_nodes[i].right)] = static_cast<int>(i);
+        }
 }
 
 // Splits at the median centre along the axis where the centres spread most.
@@ -59,21 +66,30 @@ int RayTree::BuildRange(const std::vector<Box>& boxes, int* first, int* last) {
     return index;
 }
 
-void RayTree::Refit(const std::vector<Box>& boxes) {
-    for (std::size_t i = 0; i < boxes.size() && i < _leafOf.size(); ++i) {
-        Node& n = _nodes[static_cast<std::size_t>(_leafOf[i])];
-        std::copy(boxes[i].lo, boxes[i].lo + 3, n.lo);
-        std::copy(boxes[i].hi, boxes[i].hi + 3, n.hi);
+void RayTree::Fit(Node& n) const {
+    const Node& l = _nodes[static_cast<std::size_t>(n.left)];
+    const Node& r = _nodes[static_cast<std::size_t>(n.right)];
+    for (int k = 0; k < 3; ++k) {
+        n.lo[k] = std::min(l.lo[k], r.lo[k]);
+        n.hi[k] = std::max(l.hi[k], r.hi[k]);
     }
-    for (std::size_t i = _nodes.size(); i-- > 0;) {
-        Node& n = _nodes[i];
-        if (n.right < 0) continue;
-        const Node& l = _nodes[static_cast<std::size_t>(n.left)];
-        const Node& r = _nodes[static_cast<std::size_t>(n.right)];
-        for (int k = 0; k < 3; ++k) {
-            n.lo[k] = std::min(l.lo[k], r.lo[k]);
-            n.hi[k] = std::max(l.hi[k], r.hi[k]);
-        }
+}
+
+// Every leaf is set first, then each moved leaf's ancestors are fitted from the
+// leaf up, so an ancestor shared by several is fitted last on the path of the
+// last of them, once everything below it is final.
+void RayTree::Refit(const std::vector<Box>& boxes, const std::vector<int>& moved) {
+    for (int item : moved) {
+        if (item < 0 || static_cast<std::size_t>(item) >= _leafOf.size() || static_cast<std::size_t>(item) >= boxes.size()) continue;
+        Node& n = _nodes[static_cast<std::size_t>(_leafOf[static_cast<std::size_t>(item)])];
+        const Box& b = boxes[static_cast<std::size_t>(item)];
+        std::copy(b.lo, b.lo + 3, n.lo);
+        std::copy(b.hi, b.hi + 3, n.hi);
+    }
+    for (int item : moved) {
+        if (item < 0 || static_cast<std::size_t>(item) >= _leafOf.size()) continue;
+        for (int i = _parentOf[static_cast<std::size_t>(_leafOf[static_cast<std::size_t>(item)])]; i >= 0; i = _parentOf[static_cast<std::size_t>(i)])
+            Fit(_nodes[static_cast<std::size_t>(i)]);
     }
 }
 

@@ -16,8 +16,8 @@ public:
 
     // Item i of `boxes` is reported as i by Walk.
     void Build(const std::vector<Box>& boxes);
-    // The same items with new boxes.
-    void Refit(const std::vector<Box>& boxes);
+    // The same items with new boxes: those of `moved` changed, the rest are as they were.
+    void Refit(const std::vector<Box>& boxes, const std::vector<int>& moved);
     bool empty() const { return _nodes.empty(); }
 
     // Calls visit(item) for every item whose box the ray (origin, inverse
@@ -80,8 +80,11 @@ private:
 
     int BuildRange(const std::vector<Box>& boxes, int* first, int* last);
 
+    void Fit(Node& n) const;
+
     std::vector<Node> _nodes;
-    std::vector<int> _leafOf;  // item -> its leaf
+    std::vector<int> _parentOf;  // node -> its parent (-1 at the root)
+    std::vector<int> _leafOf;    // item -> its leaf
     std::vector<std::pair<int, float>> _stack;
 };
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Headless.h"
@@ -89,6 +91,74 @@ TEST(TransformTest, PointsAndParentsWithScale) {
     EXPECT_NEAR(c->transform().lossyScale().y, 2.0f, 1e-5f);
     Vector3 local = p->transform().InverseTransformPoint(c->transform().position());
     EXPECT_NEAR(local.z, 1.0f, 1e-5f);
+}
+
+// World values are kept between reads; every change above a transform, and a new
+// parent, must still show in the next read, and a watcher hears of the change.
+TEST(TransformTest, KeptWorldValuesFollowEveryChangeAboveAndWatchersHearOfIt) {
+    Headless app;
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b", a);
+    auto* c = GameObject::Create("c", b);
+    auto* other = GameObject::Create("other");
+    other->transform().SetPosition({0, 10, 0});
+    other->transform().SetLocalScale({1, 3, 1});
+    c->transform().SetLocalPosition({0, 0, 1});
+    struct Counter : TransformWatcher {
+        int told = 0;
+        void OnWorldPoseChanged() override { ++told; }
+    } watcher;
+    c->transform().AddWatcher(&watcher);
+    // The world matrix built afresh from the local values up the chain.
+    auto reference = [](const GameObject* o) {
+        Matrix4 m(1.0f);
+        for (const GameObject* p = o; p; p = p->parent()) {
+            const Transform& t = p->transform();
+            m = glm::translate(Matrix4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                glm::scale(Matrix4(1.0f), t.localScale()) * m;
+        }
+        return m;
+    };
+    auto expectFresh = [&](const char* what) {
+        const Transform& t = c->transform();
+        Matrix4 m = reference(c);
+        Vector3 position(m[3]);
+        EXPECT_NEAR(glm::distance(t.position(), position), 0.0f, 1e-5f) << what;
+        EXPECT_NEAR(glm::distance(t.TransformPoint({1, 0, 0}), Vector3(m * Vector4(1, 0, 0, 1))), 0.0f, 1e-5f) << what;
+        EXPECT_NEAR(glm::distance(t.InverseTransformPoint(position), Vector3(0)), 0.0f, 1e-5f) << what;
+        EXPECT_NEAR(glm::distance(t.forward(), glm::normalize(Vector3(m[2]))), 0.0f, 1e-5f) << what;
+        EXPECT_NEAR(t.lossyScale().y, glm::length(Vector3(m[1])), 1e-5f) << what;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"top moved", [&] { a->transform().SetPosition({1, 0, 0}); }},
+        {"middle turned", [&] { b->transform().SetLocalEulerAngles({0, 90, 0}); }},
+        {"top scaled", [&] { a->transform().SetLocalScale({2, 2, 2}); }},
+        {"middle given a new parent", [&] { b->SetParent(other, false); }},
+        {"itself given a new parent, keeping its pose", [&] { c->SetParent(a, true); }},
+        {"itself moved", [&] { c->transform().SetLocalPosition({0, 1, 0}); }},
+        {"parent turned through the world setter", [&] { a->transform().SetRotation(math::FromEuler({0, 0, 45})); }},
+    };
+    expectFresh("start");
+    for (auto& k : cases) {
+        unsigned long version = c->transform().Version();
+        int told = watcher.told;
+        k.change();
+        EXPECT_EQ(watcher.told, told + 1) << k.what;
+        EXPECT_NE(c->transform().Version(), version) << k.what;
+        expectFresh(k.what);
+    }
+    // Unread since the last change: a second change is not told again, but still shows.
+    a->transform().SetPosition({5, 0, 0});
+    a->transform().SetPosition({6, 0, 0});
+    EXPECT_EQ(watcher.told, static_cast<int>(std::size(cases)) + 1);
+    expectFresh("moved twice unread");
+    c->transform().RemoveWatcher(&watcher);
+    a->transform().SetPosition({7, 0, 0});
+    EXPECT_EQ(watcher.told, static_cast<int>(std::size(cases)) + 1);
+    expectFresh("after the watcher left");
 }
 
 TEST(RandomTest, RangesAndSeeding) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Headless.h"
@@ -171,6 +172,59 @@ TEST_F(PhysicsBodyTest, CharacterControllerStandsOnTheFloorAndSlidesAlongAWall) 
     float x = player->transform().position().x;
     EXPECT_TRUE(x < 2 - 0.1f - 0.39f || x > 2 + 0.1f + 0.39f) << x;
     (void)wall;
+}
+
+// A move repeated from the same pose is not swept again while nothing it could
+// meet changed; every kind of change in its way must still stop the next one.
+TEST_F(PhysicsBodyTest, ARepeatedMoveSeesEveryChangeInItsWay) {
+    using Change = std::function<void(GameObject* wall, BoxCollider* box)>;
+    struct Case {
+        const char* what;
+        Change before;  // the wall out of the way
+        Change change;  // now in it
+    } cases[] = {
+        {"a wall joins", [](GameObject* wall, BoxCollider*) { wall->SetActive(false); },
+         [](GameObject* wall, BoxCollider*) { wall->SetActive(true); }},
+        {"a wall moves in", [](GameObject* wall, BoxCollider*) { wall->transform().SetPosition({3, 1, 0}); },
+         [](GameObject* wall, BoxCollider*) { wall->transform().SetPosition({1.2f, 1, 0}); }},
+        {"its parent moves in",
+         [](GameObject* wall, BoxCollider*) {
+             auto* holder = GameObject::Create("holder");
+             holder->transform().SetPosition({2, 0, 0});
+             wall->SetParent(holder, false);
+         },
+         [](GameObject* wall, BoxCollider*) { wall->parent()->transform().SetPosition({0, 0, 0}); }},
+        {"a wall grows into the way", [](GameObject* wall, BoxCollider*) { wall->transform().SetPosition({2.5f, 1, 0}); },
+         [](GameObject*, BoxCollider* box) { box->SetSize({2.8f, 2, 40}); }},
+        {"a trigger turns solid", [](GameObject*, BoxCollider* box) { box->SetIsTrigger(true); },
+         [](GameObject*, BoxCollider* box) { box->SetIsTrigger(false); }},
+        {"a loose body turns kinematic", [](GameObject* wall, BoxCollider*) { wall->AddComponent<Rigidbody>()->SetUseGravity(false); },
+         [](GameObject* wall, BoxCollider*) { wall->GetComponent<Rigidbody>()->SetIsKinematic(true); }},
+    };
+    Static("floor", {0, -0.5f, 0}, {40, 1, 40});
+    auto* player = GameObject::Create("player");
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->SetHeight(1.8f);
+    cc->SetRadius(0.4f);
+    cc->SetCenter({0, 0.9f, 0});
+    const Vector3 step(0.8f, -0.01f, 0);
+    for (auto& c : cases) {
+        auto* box = Static("wall", {1.2f, 1, 0}, {0.2f, 2, 40});
+        GameObject* wall = box->gameObject();
+        c.before(wall, box);
+        for (int i = 0; i < 3; ++i) {  // the same move, unhindered, each time
+            player->transform().SetPosition({0, 0, 0});
+            cc->Move(step);
+            EXPECT_NEAR(player->transform().position().x, 0.8f, 1e-4f) << c.what;
+        }
+        c.change(wall, box);
+        player->transform().SetPosition({0, 0, 0});
+        cc->Move(step);
+        EXPECT_LT(player->transform().position().x, 1.2f - 0.1f - 0.4f + 1e-3f) << c.what;
+        EXPECT_TRUE(cc->collisionFlags() & COLLIDED_SIDES) << c.what;
+        GameObject::Destroy(wall->parent() ? wall->parent() : wall);
+        app.RunFrame();
+    }
 }
 
 }  // namespace

@@ -134,6 +134,16 @@ TEST_F(PhysicsQueryTest, CollidersFollowEveryChangeAboveThemAndWhileDisabled) {
              box->SetEnabled(true);
          },
          0, -2, 4.5f, true},
+        {"mid given a new parent", [](GameObject*, GameObject* mid, BoxCollider*, GameObject* other) { mid->SetParent(other, false); },
+         -5, 2, 4.5f, true},
+        {"top moved again after a query",
+         [](GameObject* top, GameObject*, BoxCollider*, GameObject*) {
+             top->transform().SetPosition({1, 0, 0});
+             RaycastHit seen;
+             EXPECT_TRUE(Physics::Raycast(Ray({1, 2, 0}, {0, 0, 1}), seen));
+             top->transform().SetPosition({3, 0, 0});
+         },
+         3, 2, 4.5f, true},
         {"resized while inactive",
          [](GameObject*, GameObject* mid, BoxCollider* box, GameObject*) {
              mid->SetActive(false);
@@ -183,6 +193,75 @@ TEST_F(PhysicsQueryTest, RaysFollowCollidersThatMoveEveryFrame) {
         EXPECT_NE(hit.collider, mover) << step;
         RaycastHit all[3];
         EXPECT_EQ(Physics::RaycastNonAlloc(Ray({x, 0, 0}, {0, 0, 1}), all, 3), 2) << step;
+    }
+}
+
+// A collider that moved waits to be synced until a query or step that can meet it
+// comes; each of these must see where it is now.
+TEST_F(PhysicsQueryTest, AMovedColliderIsSeenByTheFirstQueryThatCanMeetIt) {
+    struct Case {
+        const char* what;
+        bool trigger;
+        std::function<void(BoxCollider* box)> meanwhile;  // queries and steps that cannot meet it
+        std::function<bool(RaycastHit& hit)> look;       // one that can, along x = 4
+    } cases[] = {
+        {"a trigger, after a step and a query that ignores triggers", true,
+         [this](BoxCollider*) {
+             app.RunFrame();
+             RaycastHit h;
+             Physics::Raycast(Ray({4, 0, 0}, {0, 0, 1}), h, INFINITE_DISTANCE, LayerMask::DEFAULT_RAYCAST_LAYERS, QueryTriggerInteraction::Ignore);
+         },
+         [](RaycastHit& h) { return Physics::Raycast(Ray({4, 0, 0}, {0, 0, 1}), h); }},
+        {"after a query of other layers, then moved to a layer it sees", false,
+         [](BoxCollider* box) {
+             RaycastHit h;
+             Physics::Raycast(Ray({4, 0, 0}, {0, 0, 1}), h, INFINITE_DISTANCE, LayerMask::GetMask("Rack"));
+             box->gameObject()->SetLayer(LayerMask::NameToLayer("Rack"));
+         },
+         [](RaycastHit& h) { return Physics::Raycast(Ray({4, 0, 0}, {0, 0, 1}), h, INFINITE_DISTANCE, LayerMask::GetMask("Rack")); }},
+        {"after a query made on its behalf", false,
+         [](BoxCollider* box) { Physics::CheckBox({4, 0, 5}, Vector3(0.2f), math::Identity(), LayerMask::ALL_LAYERS,
+                                                  QueryTriggerInteraction::UseGlobal, box->gameObject()); },
+         [](RaycastHit& h) { return Physics::Raycast(Ray({4, 0, 0}, {0, 0, 1}), h); }},
+        {"seen by an overlap", true, [this](BoxCollider*) { app.RunFrame(); },
+         [](RaycastHit& h) {
+             auto found = Physics::OverlapBox({4, 0, 5}, Vector3(0.2f));
+             h.distance = 4.5f;
+             h.collider = found.empty() ? nullptr : found[0];
+             return !found.empty();
+         }},
+    };
+    for (auto& c : cases) {
+        auto* box = Box("box", {0, 0, 5}, {1, 1, 1});
+        box->SetIsTrigger(c.trigger);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit)) << c.what;
+        box->transform().SetPosition({4, 0, 5});
+        c.meanwhile(box);
+        ASSERT_TRUE(c.look(hit)) << c.what;
+        EXPECT_EQ(hit.collider, box) << c.what;
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << c.what;
+        GameObject::Destroy(box->gameObject());
+        app.RunFrame();
+    }
+}
+
+// Hits at the same distance come in the order their colliders joined, whatever
+// shape the ray structure has at the time.
+TEST_F(PhysicsQueryTest, HitsAtTheSameDistanceComeInJoiningOrder) {
+    std::vector<BoxCollider*> twins;
+    for (int i = 0; i < 3; ++i) twins.push_back(Box("twin", {0, 0, 5}, {1, 1, 1}));
+    std::vector<BoxCollider*> movers;
+    for (int i = 0; i < 40; ++i) movers.push_back(Box("mover", {static_cast<float>(i), 3, 5}, {0.5f, 0.5f, 0.5f}));
+    for (int frame = 0; frame < 70; ++frame) {  // refits and rebuilds along the way
+        for (auto* m : movers) m->transform().SetPosition(m->transform().position() + Vector3(0, 0, 0.1f));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
+        EXPECT_EQ(hit.collider, twins[0]) << frame;
+        RaycastHit all[3];
+        ASSERT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), all, 3), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(all[i].collider, twins[static_cast<std::size_t>(i)]) << frame;
+        app.RunFrame();
     }
 }
 
