@@ -284,13 +284,7 @@ protected:
 
     void PlayOpenStore() {
         ASSERT_TRUE(RunUntil([&] { return Contains("open the store"); }, FramesOf(2))) << Text();
-        auto* sign = Find<names::OpenAndCloseSigns>();
-        ASSERT_NE(sign, nullptr);
-        ASSERT_TRUE(FocusOn<names::OpenAndCloseSigns>(sign->GetTutorialPoint(), 2.5f, [&] { return Day()->IsStoreOpen(); }))
-            << "could not reach the sign";
-        if (!Day()->IsStoreOpen()) TapInteract();
-        ASSERT_TRUE(RunUntil([&] { return Day()->IsStoreOpen(); }, FramesOf(2)));
-        ASSERT_NO_FATAL_FAILURE(SitAtTheRegister());
+        ASSERT_NO_FATAL_FAILURE(OpenTheStoreAndSit());
         ASSERT_TRUE(RunUntil([&] { return Done(4); }, FramesOf(2))) << Text();
     }
 
