@@ -6,14 +6,13 @@
 #include <set>
 #include <string>
 
-#include "platform/desktop/Backend.h"
 #include "platform/engine/ui/UIBuild.h"
 #include "store/badges/BadgeController.h"
 #include "store/catalogue/ShopData.h"
 #include "store/levels/LevelUpController.h"
 #include "store/licences/LicenceContent.h"
 #include "store/shop/ShopUIPanel.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/store/StoreWindowFixture.h"
 
 using LumaroSimulator::Scripts::Runtime::BadgeModule::BadgeController;
 using LumaroSimulator::Scripts::Runtime::LevelUpModule::LevelUpController;
@@ -23,36 +22,10 @@ namespace {
 
 // The store in a real window: panels are drawn and read back as pixels. Each
 // test leaves its picture in the temporary folder as lumaro-economy-<name>.png.
-class EconomyWindow : public storetest::StoreFixture {
+class EconomyWindow : public storetest::StoreWindowFixture {
 protected:
-    std::unique_ptr<desktop::Backend> backend;
-
-    bool Open() {
-        if (!desktop::DisplayAvailable()) return false;
-        desktop::BackendOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.fixedDelta = 1.0f / 60.0f;
-        o.unpaced = true;
-        o.audio = false;
-        backend = std::make_unique<desktop::Backend>(engine(), o);
-        Frames(3);
-        return true;
-    }
-    void TearDown() override {
-        backend.reset();
-        StoreFixture::TearDown();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(backend->RunFrame());
-    }
-    desktop::FrameImage Capture(const std::string& name) {
-        backend->CaptureNextFrame();
-        EXPECT_TRUE(backend->RunFrame());
-        backend->SavePng((std::filesystem::temp_directory_path() / ("lumaro-economy-" + name + ".png")).string());
-        return backend->lastCapture();
-    }
+    EconomyWindow() : StoreWindowFixture("economy") {}
+    bool Open() { return StoreWindowFixture::Open(3); }
     // Distinct colours, and the share of pixels that changed between two frames, in
     // the middle third of the window (where the panels open).
     static std::size_t Colours(const desktop::FrameImage& img) {
@@ -77,9 +50,6 @@ protected:
         return p[0] << 16 | p[1] << 8 | p[2];
     }
 };
-
-#define REQUIRE_WINDOW() \
-    if (!Open()) GTEST_SKIP() << "no display (run under xvfb-run)"
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-#include "platform/desktop/Backend.h"
 #include "platform/engine/camera/Camera.h"
 #include "store/boxes/OrderBoxView.h"
 #include "store/player/PlayerMovementController.h"
@@ -18,7 +17,7 @@
 #include "store/racks/RackController.h"
 #include "store/racks/RackView.h"
 #include "store/shelves/ShelfView.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/store/StoreWindowFixture.h"
 
 namespace {
 
@@ -49,33 +48,9 @@ struct Rgb {
     int r, g, b;
 };
 
-class RacksWindow : public storetest::StoreFixture {
+class RacksWindow : public storetest::StoreWindowFixture {
 protected:
-    void TearDown() override {
-        backend.reset();
-        StoreFixture::TearDown();
-    }
-    bool Open() {
-        if (!desktop::DisplayAvailable()) return false;
-        desktop::BackendOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.fixedDelta = 1.0f / 60.0f;
-        o.unpaced = true;
-        o.audio = false;
-        backend = std::make_unique<desktop::Backend>(engine(), o);
-        return true;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(backend->RunFrame());
-    }
-    const desktop::FrameImage& Capture(const std::string& name) {
-        backend->CaptureNextFrame();
-        EXPECT_TRUE(backend->RunFrame());
-        backend->SavePng((std::filesystem::temp_directory_path() / ("lumaro-racks-" + name + ".png")).string());
-        return backend->lastCapture();
-    }
+    RacksWindow() : StoreWindowFixture("racks") {}
     static Rgb At(const desktop::FrameImage& img, int x, int y) {
         const auto* p = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4];
         return {p[0], p[1], p[2]};
@@ -97,12 +72,7 @@ protected:
             }
         return all ? static_cast<double>(hits) / all : 0;
     }
-
-    std::unique_ptr<desktop::Backend> backend;
 };
-
-#define REQUIRE_WINDOW() \
-    if (!Open()) GTEST_SKIP() << "no display (run under xvfb-run)"
 
 TEST_F(RacksWindow, TheStartingStoreShowsBothRacksTheBoxAndAPricedShelf) {
     Launch(FirstStockedStore());
