@@ -183,8 +183,9 @@ void CustomerFigurePose::Update() {
     float legSwing = 0, armSwing = 0, reach = 0;
     if (is(WALK)) {
         _phase += dt * 7.0f;
-        legSwing = 28.0f * std::sin(_phase);
-        armSwing = 22.0f * std::sin(_phase);
+        const float wave = std::sin(_phase);
+        legSwing = 28.0f * wave;
+        armSwing = 22.0f * wave;
     } else {
         _phase = 0;
     }
@@ -200,12 +201,14 @@ void CustomerFigurePose::Update() {
     _legSwing = legSwing;
     _armSwing = armSwing;
     _rightArmSwing = rightArm;
-    // Turns about x alone (the same rotations as Euler angles (a, 0, 0)).
-    auto swing = [](engine::GameObject* limb, float degrees) { limb->transform().SetLocalRotation(engine::math::AngleAxis(degrees, engine::math::RIGHT)); };
-    swing(_leftLeg.Get(), legSwing);
-    swing(_rightLeg.Get(), -legSwing);
-    swing(_leftArm.Get(), -armSwing);
-    swing(_rightArm.Get(), rightArm);
+    // Turns about x alone (the same rotations as Euler angles (a, 0, 0)). A limb swung
+    // the other way turns by the conjugate, bit for bit (sine is odd and cosine even).
+    const engine::Quaternion leg = engine::math::AngleAxis(legSwing, engine::math::RIGHT);
+    const engine::Quaternion arm = engine::math::AngleAxis(armSwing, engine::math::RIGHT);
+    _leftLeg->transform().SetLocalRotation(leg);
+    _rightLeg->transform().SetLocalRotation(glm::conjugate(leg));
+    _leftArm->transform().SetLocalRotation(glm::conjugate(arm));
+    _rightArm->transform().SetLocalRotation(reach != 0 ? engine::math::AngleAxis(rightArm, engine::math::RIGHT) : arm);
 }
 
 void RegisterCustomerTemplates() {

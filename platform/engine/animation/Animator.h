@@ -57,15 +57,23 @@ struct CompiledAnimatorController {
         int toName = -2;    // name id of the state named exactly `to`, -2 none
         int target = -1;    // the state `to` finds by short or full-path name, -1 none
         std::vector<int> conditionHashes;
+        std::size_t firstCondition = 0;  // where its conditions start among the controller's
     };
     struct Layer {
         std::vector<int> shortHashes, fullHashes;
         std::vector<int> nameIds;  // per state: the first state with the same name
         std::vector<Transition> transitions;
+        // Per state, in order, the transitions that can leave it (they have a condition or
+        // an exit time, start there or at any state but lead elsewhere, and have a target):
+        // those of state s are leaving[leavingStart[s]] up to leaving[leavingStart[s + 1]].
+        std::vector<int> leaving;
+        std::vector<std::size_t> leavingStart;
         std::size_t stateCount = 0, transitionCount = 0;
     };
     std::vector<Layer> layers;
     std::size_t parameterCount = 0;
+    std::size_t conditionCount = 0;  // over every transition of every layer
+    std::uint64_t generation = 0;    // different for every build of any controller
 };
 
 // An animator controller as data (an asset shared by animators). States, transitions
@@ -82,9 +90,17 @@ public:
     AnimatorController& AddTransition(AnimatorTransition t, int layer = 0);
 
     // Rebuilt when states, transitions, layers or parameters were added since.
-    const CompiledAnimatorController& Compiled() const;
+    const CompiledAnimatorController& Compiled() const { return IsCompiledCurrent() ? _compiled : Compile(); }
 
 private:
+    bool IsCompiledCurrent() const {
+        if (!_hasCompiled || _compiled.layers.size() != layers.size() || _compiled.parameterCount != parameters.size()) return false;
+        for (std::size_t li = 0; li < layers.size(); ++li)
+            if (_compiled.layers[li].stateCount != layers[li].states.size() || _compiled.layers[li].transitionCount != layers[li].transitions.size())
+                return false;
+        return true;
+    }
+    const CompiledAnimatorController& Compile() const;
     mutable CompiledAnimatorController _compiled;
     mutable bool _hasCompiled = false;
 };
@@ -155,11 +171,17 @@ private:
     };
     void SetValue(int hash, float v);
     float GetValue(int hash) const;
-    bool Holds(const AnimatorCondition& c, int parameterHash) const;
+    static bool Holds(const AnimatorCondition& c, const Param* p);
     int FindState(int layer, int hash) const;
+    // Points every transition condition at its parameter (null: the animator has none).
+    void BindConditions(const CompiledAnimatorController& compiled);
 
     std::shared_ptr<AnimatorController> _controller;
     std::map<int, Param> _params;
+    // The parameters of the compiled controller's conditions; valid while its generation
+    // is _boundGeneration (0: not bound) and _params keeps its entries.
+    std::vector<Param*> _conditionParams;
+    std::uint64_t _boundGeneration = 0;
     std::vector<LayerState> _layers;
     float _speed = 1;
     UpdateMode _updateMode = UpdateMode::Normal;
