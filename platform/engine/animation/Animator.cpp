@@ -210,8 +210,10 @@ void Animator::BindConditions(const CompiledAnimatorController& compiled) {
 }
 
 void Animator::Tick(float dt) {
-    if (!_controller) return;
-    const auto& compiled = _controller->Compiled();
+    if (_controller) Step(dt, _controller->Compiled());
+}
+
+void Animator::Step(float dt, const CompiledAnimatorController& compiled) {
     if (_boundGeneration != compiled.generation) BindConditions(compiled);
     for (int li = 0; li < layerCount(); ++li) {
         const auto& layer = _controller->layers[static_cast<std::size_t>(li)];
@@ -247,11 +249,20 @@ void Animator::OnDisable() {
 // ---------------------------------------------------------------- service
 
 AnimationSystem::AnimationSystem(Engine& engine) : _engine(engine) {
-    // Tick calls out to nothing, so no animator joins or leaves the list during the loop.
+    // Tick calls out to nothing, so no animator joins or leaves the list during the loop
+    // and no controller changes: animators that share one in a row share its check.
     engine.AddFrameHook(FramePhase::Late, [this] {
+        const AnimatorController* last = nullptr;
+        const CompiledAnimatorController* compiled = nullptr;
         for (Animator* a : _animators) {
+            const AnimatorController* c = a->_controller.get();
+            if (!c) continue;
+            if (c != last) {
+                last = c;
+                compiled = &c->Compiled();
+            }
             float dt = a->updateMode() == Animator::UpdateMode::UnscaledTime ? _engine.unscaledDeltaTime() : _engine.deltaTime();
-            a->Tick(dt);
+            a->Step(dt, *compiled);
         }
     }, 0);
 }

@@ -171,6 +171,9 @@ private:
     };
     void SetValue(int hash, float v);
     float GetValue(int hash) const;
+    friend class AnimationSystem;
+    // Tick with the controller's compiled form at hand (current: nothing changed it since).
+    void Step(float dt, const CompiledAnimatorController& compiled);
     static bool Holds(const AnimatorCondition& c, const Param* p);
     int FindState(int layer, int hash) const;
     // Points every transition condition at its parameter (null: the animator has none).

@@ -91,7 +91,7 @@ struct NavigationWorld::Impl {
     std::vector<char> agentResting;
     std::vector<float> agentRadius;
     std::vector<float> agentX, agentZ;  // the positions again, flat, for the pair tests
-    std::vector<std::uint8_t> agentNear;
+    std::vector<std::int32_t> agentNear;
 
     static constexpr int DX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int DZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -696,13 +696,21 @@ void NavigationWorld::MoveAgents(float dt) {
         xs[i] = pos[i].x;
         zs[i] = pos[i].z;
     }
-    // Which agents from `from` on may be within reach of (x, z): a quick pass the exact
-    // tests below only look past (the margin keeps it from judging a pair they would take).
-    auto markNear = [&](std::size_t from, float x, float z, float r, float extra) {
+    // Which agents from `from` on may be within reach of (x, z), and how many: a quick
+    // pass the exact tests below only look past (the margin keeps it from judging a pair
+    // they would take).
+    auto markNear = [&near, &xs, &zs, &radius, n](std::size_t from, float x, float z, float r, float extra) {
+        const float* __restrict px = xs.data();
+        const float* __restrict pz = zs.data();
+        const float* __restrict pr = radius.data();
+        std::int32_t* __restrict out = near.data();
+        std::int32_t count = 0;
         for (std::size_t j = from; j < n; ++j) {
-            const float dx = xs[j] - x, dz = zs[j] - z, reach = r + radius[j] + extra;
-            near[j] = !(dx * dx + dz * dz > reach * reach * 1.01f);
+            const float dx = px[j] - x, dz = pz[j] - z, reach = r + pr[j] + extra;
+            out[j] = !(dx * dx + dz * dz > reach * reach * 1.01f);
+            count += out[j];
         }
+        return count;
     };
 
     for (std::size_t i = 0; i < n; ++i) {
@@ -729,8 +737,8 @@ void NavigationWorld::MoveAgents(float dt) {
                 // Yield to resting agents in the way; near the goal, queue behind agents
                 // nearer to it (on a tie the earlier agent goes first); step aside for
                 // agents walking head-on.
-                markNear(0, p.x, p.z, radius[i], 0.05f);
-                for (std::size_t j = 0; j < n && desired > 0; ++j) {
+                const bool anyNear = markNear(0, p.x, p.z, radius[i], 0.05f) > near[i];  // itself aside
+                for (std::size_t j = 0; anyNear && j < n && desired > 0; ++j) {
                     if (j == i || !near[j]) continue;
                     Vector3 to = pos[j] - p;
                     to.y = 0;
@@ -803,10 +811,11 @@ void NavigationWorld::MoveAgents(float dt) {
     // Keep moving agents apart; resting ones are never pushed.
     for (std::size_t i = 0; i < n; ++i) resting[i] = agents[i]->isResting();
     for (std::size_t i = 0; i < n; ++i) {
-        markNear(i + 1, xs[i], zs[i], radius[i], 0.0f);
-        for (std::size_t j = i + 1; j < n; ++j) {
-            if (resting[i] && resting[j]) continue;
+        std::int32_t nearAhead = markNear(i + 1, xs[i], zs[i], radius[i], 0.0f);
+        for (std::size_t j = i + 1; nearAhead > 0 && j < n; ++j) {
             if (!near[j]) continue;
+            --nearAhead;
+            if (resting[i] && resting[j]) continue;
             Vector3 d = pos[i] - pos[j];
             d.y = 0;
             float minD = radius[i] + radius[j];
@@ -829,7 +838,7 @@ void NavigationWorld::MoveAgents(float dt) {
                 pos[i] = pi;
                 xs[i] = pi.x;
                 zs[i] = pi.z;
-                markNear(j + 1, pi.x, pi.z, radius[i], 0.0f);  // the pairs after this one see it moved
+                nearAhead = markNear(j + 1, pi.x, pi.z, radius[i], 0.0f);  // the pairs after this one see it moved
             }
             if (wj > 0 && im.WalkAt(pj.x, pj.z)) {
                 pos[j] = pj;
