@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/engine/Engine.h"
@@ -72,8 +73,10 @@ struct ColliderEntry final : TransformWatcher {
     Collider* collider = nullptr;
     std::vector<ColliderEntry*>* queue = nullptr;
     bool* queueGrew = nullptr;
+    std::vector<ColliderEntry*>* ownerChecks = nullptr;
     std::uint64_t order = 0;  // joining order: syncs run in the order colliders joined
     bool queued = false;
+    bool ownerCheck = false;  // its body may have changed (it joined, moved or was re-parented)
     bool character = false;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject query;                 // in the query world
@@ -100,7 +103,15 @@ struct ColliderEntry final : TransformWatcher {
         queue->push_back(this);
         *queueGrew = true;
     }
-    void OnWorldPoseChanged() override { Queue(); }
+    void CheckOwner() {
+        if (ownerCheck) return;
+        ownerCheck = true;
+        ownerChecks->push_back(this);
+    }
+    void OnWorldPoseChanged() override {
+        Queue();
+        if (!character) CheckOwner();
+    }
 };
 
 struct RayHit {  // one hit of a ray query
@@ -139,6 +150,13 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderEntry*> waiting;
     std::uint64_t nextOrder = 0;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
+    // The first body in the world on each object, in component order: a collider's
+    // body is the one on its object or its nearest ancestor.
+    std::unordered_map<const GameObject*, BodyEntry*> bodyObjects;
+    // Colliders whose body a topology sync must look up again; all of them once a
+    // body joined.
+    std::vector<ColliderEntry*> ownerChecks;
+    bool bodyJoined = false;
     bool topologyDirty = true;
     bool anyShapeDirty = true;
     unsigned long lastChangeCount = ULONG_MAX;
@@ -306,13 +324,20 @@ struct PhysicsWorld::Impl {
         return Pose(t.position(), t.rotation());
     }
 
-    BodyEntry* OwnerBody(Collider* c) {
-        if (dynamic_cast<CharacterController*>(c)) return nullptr;
-        // Walks the components in place: this runs for every collider whenever one joins.
-        for (GameObject* o = c->gameObject(); o; o = o->parent())
-            for (const auto& component : o->components())
-                if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->_entry) return rb->_entry;
+    BodyEntry* OwnerBody(const ColliderEntry& e) const {
+        if (e.character) return nullptr;
+        for (const GameObject* o = e.collider->gameObject(); o; o = o->parent())
+            if (auto it = bodyObjects.find(o); it != bodyObjects.end()) return it->second;
         return nullptr;
+    }
+
+    void BodiesOnObjectChanged(const GameObject* o) {
+        for (const auto& component : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->_entry) {
+                bodyObjects[o] = rb->_entry;
+                return;
+            }
+        bodyObjects.erase(o);
     }
 
     void SetFixed(ColliderEntry& e, bool wanted) {
@@ -444,26 +469,38 @@ struct PhysicsWorld::Impl {
         lastChangeCount = Transform::ChangeCount();
     }
 
+    // Colliders are looked at in joining order, so bodies list their members in the
+    // same order however they came to be looked at.
     void SyncTopology() {
-        for (auto& e : colliders) {
-            BodyEntry* owner = OwnerBody(e->collider);
-            if (owner != e->body) {
-                if (e->body) {
-                    auto& m = e->body->members;
-                    m.erase(std::remove(m.begin(), m.end(), e.get()), m.end());
-                    e->body->rebuild = true;
-                }
-                e->body = owner;
-                e->childIndex = -1;
-                if (owner) {
-                    owner->members.push_back(e.get());
-                    owner->rebuild = true;
-                }
-            }
-            SetFixed(*e, !e->body && !e->collider->isTrigger() && e->shape);
+        if (bodyJoined) {
+            for (auto& e : colliders) SyncOwner(*e);
+        } else {
+            std::sort(ownerChecks.begin(), ownerChecks.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+            for (ColliderEntry* e : ownerChecks) SyncOwner(*e);
         }
+        for (ColliderEntry* e : ownerChecks) e->ownerCheck = false;
+        ownerChecks.clear();
+        bodyJoined = false;
         topologyDirty = false;
         ++worldChanges;
+    }
+
+    void SyncOwner(ColliderEntry& e) {
+        BodyEntry* owner = OwnerBody(e);
+        if (owner != e.body) {
+            if (e.body) {
+                auto& m = e.body->members;
+                m.erase(std::remove(m.begin(), m.end(), &e), m.end());
+                e.body->rebuild = true;
+            }
+            e.body = owner;
+            e.childIndex = -1;
+            if (owner) {
+                owner->members.push_back(&e);
+                owner->rebuild = true;
+            }
+        }
+        SetFixed(e, !e.body && !e.collider->isTrigger() && e.shape);
     }
 };
 
@@ -522,6 +559,7 @@ void PhysicsWorld::Add(Collider* c) {
     e->collider = c;
     e->queue = &_impl->queued;
     e->queueGrew = &_impl->queuedGrew;
+    e->ownerChecks = &_impl->ownerChecks;
     e->order = _impl->nextOrder++;
     e->character = dynamic_cast<CharacterController*>(c) != nullptr;
     e->query.setUserPointer(e.get());
@@ -530,6 +568,7 @@ void PhysicsWorld::Add(Collider* c) {
     c->_world = this;
     c->transform().AddWatcher(e.get());
     e->Queue();
+    e->CheckOwner();
     ++_impl->worldChanges;
     if (e->character) _impl->characters.push_back(e.get());
     _impl->colliders.push_back(std::move(e));
@@ -545,6 +584,7 @@ void PhysicsWorld::Remove(Collider* c) {
     ++im.worldChanges;
     if (e->character) im.characters.erase(std::find(im.characters.begin(), im.characters.end(), e));
     if (e->queued) im.queued.erase(std::find(im.queued.begin(), im.queued.end(), e));
+    if (e->ownerCheck) im.ownerChecks.erase(std::find(im.ownerChecks.begin(), im.ownerChecks.end(), e));
     if (e->inQuery) im.query.removeCollisionObject(&e->query);
     if (e->rayItem >= 0) im.rayItems[static_cast<std::size_t>(e->rayItem)] = nullptr;
     im.rayItemsChanged = true;
@@ -583,6 +623,8 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     rb->_entry = b.get();
     rb->_world = this;
     _impl->bodies.push_back(std::move(b));
+    _impl->BodiesOnObjectChanged(rb->gameObject());
+    _impl->bodyJoined = true;
     _impl->topologyDirty = true;
 }
 
@@ -599,9 +641,11 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
     for (ColliderEntry* m : b->members) {
         m->body = nullptr;
         m->childIndex = -1;
+        m->CheckOwner();
     }
     rb->_entry = nullptr;
     rb->_world = nullptr;
+    im.BodiesOnObjectChanged(rb->gameObject());
     im.bodies.erase(std::remove_if(im.bodies.begin(), im.bodies.end(), [b](const std::unique_ptr<BodyEntry>& p) { return p.get() == b; }),
                     im.bodies.end());
     im.topologyDirty = true;
@@ -611,6 +655,7 @@ void PhysicsWorld::MarkShapeDirty(Collider* c) {
     if (!c->_entry) return;
     c->_entry->shapeDirty = true;
     c->_entry->Queue();
+    c->_entry->CheckOwner();
     _impl->anyShapeDirty = true;
     _impl->topologyDirty = true;  // a trigger change moves it in or out of the simulation
 }
