@@ -90,6 +90,7 @@ struct ColliderEntry final : TransformWatcher {
     bool shapeDirty = true;
     bool inQuery = false;
     bool inSim = false;
+    bool stirred = false;  // awake for the next step: it joined or moved
     int rayItem = -1;  // index among the ray tree's items
     // A character controller's syncs and last moves: a player standing still moves
     // twice a frame (walk, then fall), each the same every frame.
@@ -130,6 +131,8 @@ struct BodyEntry {
     unsigned long version = ULONG_MAX;
     bool rebuild = true;
     bool inSim = false;
+    bool restingBox = false;  // its broadphase box was refreshed once it fell asleep
+    bool stirred = false;     // its transform was written since the last step
 };
 
 struct PhysicsWorld::Impl {
@@ -161,6 +164,11 @@ struct PhysicsWorld::Impl {
     bool anyShapeDirty = true;
     unsigned long lastChangeCount = ULONG_MAX;
     std::set<std::pair<const void*, const void*>> contacts;
+    // Static colliders sleep: the narrow phase skips their pairs with sleeping bodies.
+    // One that joined or moved is awake for the next step, so its pairs are looked at
+    // then, and a sleeping body it touches wakes.
+    std::vector<ColliderEntry*> stirred;
+    std::vector<BodyEntry*> stirredBodies;
     // Ray queries walk their own tree over the query objects' broadphase boxes:
     // rebuilt when objects join or leave, refitted when they move.
     RayTree rays;
@@ -233,6 +241,79 @@ struct PhysicsWorld::Impl {
         return !scope.filter->ignoreRoot || !go->IsChildOf(scope.filter->ignoreRoot);
     }
 
+    void Stir(ColliderEntry& e) {
+        if (e.stirred) return;
+        e.stirred = true;
+        e.fixed->setActivationState(ACTIVE_TAG);
+        stirred.push_back(&e);
+    }
+
+    void Stir(BodyEntry& b) {
+        if (b.stirred) return;
+        b.stirred = true;
+        stirredBodies.push_back(&b);
+    }
+
+    void Settle() {
+        for (ColliderEntry* e : stirred) {
+            e->stirred = false;
+            if (e->fixed) e->fixed->setActivationState(ISLAND_SLEEPING);
+        }
+        stirred.clear();
+        for (BodyEntry* b : stirredBodies) b->stirred = false;
+        stirredBodies.clear();
+    }
+
+    static bool Stirred(const btCollisionObject* o) {
+        if (o->getUserIndex() == TAG_COLLIDER) return EntryOf(o)->stirred;
+        return static_cast<const BodyEntry*>(o->getUserPointer())->stirred;
+    }
+
+    // Wakes the sleeping bodies in contact with anything that moved, joined or was
+    // reshaped since the last step: before the step, so contacts the move breaks still
+    // count, and after it (a static collider that moved against a body).
+    void WakeWhatMovedThingsTouch() {
+        if (stirred.empty() && stirredBodies.empty()) return;
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (!a->isActive() && !a->isStaticOrKinematicObject() && Stirred(b)) const_cast<btCollisionObject*>(a)->activate(true);
+            if (!b->isActive() && !b->isStaticOrKinematicObject() && Stirred(a)) const_cast<btCollisionObject*>(b)->activate(true);
+        }
+    }
+
+    // Wakes the bodies in contact with a collision object about to leave the
+    // simulation or change its shape, so nothing is left resting on air.
+    void WakeTouching(const btCollisionObject* o) {
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : m->getBody1() == o ? m->getBody0() : nullptr;
+            if (other && other->getUserIndex() == TAG_BODY && !other->isStaticOrKinematicObject())
+                const_cast<btCollisionObject*>(other)->activate(true);
+        }
+    }
+
+    void LeaveSimulation(ColliderEntry& e) {
+        WakeTouching(e.fixed.get());
+        sim.removeCollisionObject(e.fixed.get());
+        ForgetContacts(e.fixed.get());
+        if (e.stirred) {
+            e.stirred = false;
+            stirred.erase(std::find(stirred.begin(), stirred.end(), &e));
+        }
+    }
+
+    void ForgetStirred(BodyEntry& b) {
+        if (!b.stirred) return;
+        b.stirred = false;
+        stirredBodies.erase(std::find(stirredBodies.begin(), stirredBodies.end(), &b));
+    }
+
     void ForgetContacts(const void* obj) {
         for (auto it = contacts.begin(); it != contacts.end();)
             it = (it->first == obj || it->second == obj) ? contacts.erase(it) : std::next(it);
@@ -276,10 +357,7 @@ struct PhysicsWorld::Impl {
             if (e.inQuery) query.removeCollisionObject(&e.query);
             rayItemsChanged = true;
             rayMoved.clear();
-            if (e.inSim) {
-                sim.removeCollisionObject(e.fixed.get());
-                ForgetContacts(e.fixed.get());
-            }
+            if (e.inSim) LeaveSimulation(e);
             BuildShape(e, scale);
             e.query.setCollisionShape(e.shape.get());
             if (e.fixed) e.fixed->setCollisionShape(e.shape.get());
@@ -290,6 +368,7 @@ struct PhysicsWorld::Impl {
             if (e.fixed && e.inSim) {
                 e.fixed->setWorldTransform(e.pose);
                 sim.addCollisionObject(e.fixed.get());
+                Stir(e);
             }
             if (e.body) e.body->rebuild = true;
         } else {
@@ -300,6 +379,7 @@ struct PhysicsWorld::Impl {
             if (e.fixed && e.inSim) {
                 e.fixed->setWorldTransform(e.pose);
                 sim.updateSingleAabb(e.fixed.get());
+                Stir(e);
             }
         }
         if (e.body && !e.body->rebuild) {
@@ -307,6 +387,7 @@ struct PhysicsWorld::Impl {
             if (!SamePose(rel, e.relPose) && e.childIndex >= 0) {
                 e.relPose = rel;
                 e.body->compound->updateChildTransform(e.childIndex, rel);
+                if (e.body->inSim) sim.updateSingleAabb(e.body->body.get());
             }
         }
         e.version = v;
@@ -353,9 +434,9 @@ struct PhysicsWorld::Impl {
             sim.addCollisionObject(e.fixed.get(), btBroadphaseProxy::StaticFilter,
                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             e.inSim = true;
+            Stir(e);
         } else if (!wanted && e.inSim) {
-            sim.removeCollisionObject(e.fixed.get());
-            ForgetContacts(e.fixed.get());
+            LeaveSimulation(e);
             e.inSim = false;
         }
     }
@@ -365,6 +446,7 @@ struct PhysicsWorld::Impl {
         Rigidbody* rb = b.rb;
         btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
         if (b.inSim) {
+            WakeTouching(body);
             sim.removeRigidBody(body);
             ForgetContacts(body);
             b.inSim = false;
@@ -385,7 +467,9 @@ struct PhysicsWorld::Impl {
         if (rb->isKinematic()) {
             body->setMassProps(0, btVector3(0, 0, 0));
             body->setCollisionFlags((body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT);
-            body->setActivationState(DISABLE_DEACTIVATION);
+            // Rests once still; moving it wakes it and what it touches.
+            body->forceActivationState(ACTIVE_TAG);
+            body->setDeactivationTime(0);
             lin = ang = btVector3(0, 0, 0);
         } else {
             btVector3 inertia(0, 0, 0);
@@ -424,9 +508,10 @@ struct PhysicsWorld::Impl {
         if (!b.rb->isKinematic()) {
             b.body->setWorldTransform(pose);
             b.body->setInterpolationWorldTransform(pose);
-            b.body->activate(true);
         }
+        b.body->activate(true);
         if (b.inSim) sim.updateSingleAabb(b.body.get());
+        Stir(b);
         b.version = v;
     }
 
@@ -508,6 +593,7 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {
     _impl->sim.setGravity(ToBt(_gravity));
+    _impl->sim.setForceUpdateAllAabbs(false);  // sleeping and static objects keep their boxes until they move
     _impl->query.setForceUpdateAllAabbs(false);
     _impl->queryBroadphase.m_deferedcollide = true;  // the query world keeps no pairs: skip looking for them on every move
     _hook = engine.AddFrameHook(FramePhase::Physics, [this] {
@@ -589,10 +675,7 @@ void PhysicsWorld::Remove(Collider* c) {
     if (e->rayItem >= 0) im.rayItems[static_cast<std::size_t>(e->rayItem)] = nullptr;
     im.rayItemsChanged = true;
     im.rayMoved.clear();
-    if (e->inSim) {
-        im.sim.removeCollisionObject(e->fixed.get());
-        im.ForgetContacts(e->fixed.get());
-    }
+    if (e->inSim) im.LeaveSimulation(*e);
     if (e->body) {
         auto& m = e->body->members;
         m.erase(std::remove(m.begin(), m.end(), e), m.end());
@@ -635,6 +718,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
     rb->_velocity = FromBt(b->body->getLinearVelocity());
     rb->_angularVelocity = FromBt(b->body->getAngularVelocity());
     if (b->inSim) {
+        im.WakeTouching(b->body.get());
         im.sim.removeRigidBody(b->body.get());
         im.ForgetContacts(b->body.get());
     }
@@ -643,6 +727,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
         m->childIndex = -1;
         m->CheckOwner();
     }
+    im.ForgetStirred(*b);
     rb->_entry = nullptr;
     rb->_world = nullptr;
     im.BodiesOnObjectChanged(rb->gameObject());
@@ -672,6 +757,7 @@ void PhysicsWorld::SyncTransforms() { _impl->Sync(SyncScope{}, _gravity); }
 void PhysicsWorld::Step(float dt) {
     auto& im = *_impl;
     im.Sync(SyncScope{SyncScope::Simulation}, _gravity);
+    im.WakeWhatMovedThingsTouch();
     im.sim.stepSimulation(dt, 0, dt);
 
     for (auto& b : im.bodies) {
@@ -680,8 +766,14 @@ void PhysicsWorld::Step(float dt) {
         if (body->getActivationState() == ISLAND_SLEEPING) {
             body->setLinearVelocity(btVector3(0, 0, 0));
             body->setAngularVelocity(btVector3(0, 0, 0));
+            // Its box was last swept along its motion: fit it to the body at rest.
+            if (!b->restingBox) {
+                im.sim.updateSingleAabb(body);
+                b->restingBox = true;
+            }
             continue;
         }
+        b->restingBox = false;
         const btTransform& p = body->getWorldTransform();
         Transform& t = b->rb->transform();
         t.SetPositionAndRotation(FromBt(p.getOrigin()), FromBt(p.getRotation()));
@@ -703,6 +795,8 @@ void PhysicsWorld::Step(float dt) {
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (a->getUserIndex() != TAG_BODY && b->getUserIndex() != TAG_BODY) continue;
+        if (!a->isActive() && !a->isStaticOrKinematicObject() && Impl::Stirred(b)) const_cast<btCollisionObject*>(a)->activate(true);
+        if (!b->isActive() && !b->isStaticOrKinematicObject() && Impl::Stirred(a)) const_cast<btCollisionObject*>(b)->activate(true);
         const void* pa = a;
         const void* pb = b;
         std::pair<const void*, const void*> key = pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
@@ -761,6 +855,7 @@ void PhysicsWorld::Step(float dt) {
             raises.push_back({Handle<Rigidbody>(selfBody->rb), c});
         }
     }
+    im.Settle();
     for (auto& r : raises)
         if (Rigidbody* rb = r.target.Get()) Guarded("collision enter", [&] { rb->onCollisionEnter.Invoke(r.info); });
 }
