@@ -8,7 +8,6 @@
 #include <iterator>
 #include <climits>
 #include <cmath>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -40,6 +39,30 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 }
 
 float MaxComponent(const Vector3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+// The dynamics world, minus the motion prediction of sleeping bodies: they do not
+// move, and a body woken during the step is integrated from its pose as it is.
+struct SimulationWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
+using ContactKey = std::pair<const void*, const void*>;
+
+struct ContactBegin {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    const btManifoldPoint* point;
+};
 
 }  // namespace
 
@@ -140,7 +163,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld sim{&dispatcher, &broadphase, &solver, &config};
+    SimulationWorld sim{&dispatcher, &broadphase, &solver, &config};
 
     btCollisionDispatcher queryDispatcher{&config};
     btNullPairCache queryPairs;
@@ -163,7 +186,10 @@ struct PhysicsWorld::Impl {
     bool topologyDirty = true;
     bool anyShapeDirty = true;
     unsigned long lastChangeCount = ULONG_MAX;
-    std::set<std::pair<const void*, const void*>> contacts;
+    // Pairs of simulation objects in contact, sorted; the scratch lists of a step.
+    std::vector<ContactKey> contacts;
+    std::vector<ContactKey> nowContacts;
+    std::vector<ContactBegin> begins;
     // Static colliders sleep: the narrow phase skips their pairs with sleeping bodies.
     // One that joined or moved is awake for the next step, so its pairs are looked at
     // then, and a sleeping body it touches wakes.
@@ -315,8 +341,7 @@ struct PhysicsWorld::Impl {
     }
 
     void ForgetContacts(const void* obj) {
-        for (auto it = contacts.begin(); it != contacts.end();)
-            it = (it->first == obj || it->second == obj) ? contacts.erase(it) : std::next(it);
+        std::erase_if(contacts, [obj](const ContactKey& k) { return k.first == obj || k.second == obj; });
     }
 
     void BuildShape(ColliderEntry& e, const Vector3& scale) {
@@ -781,13 +806,10 @@ void PhysicsWorld::Step(float dt) {
     }
 
     // Contact begins.
-    struct Begin {
-        const btCollisionObject* a;
-        const btCollisionObject* b;
-        const btManifoldPoint* point;
-    };
-    std::vector<Begin> begins;
-    std::set<std::pair<const void*, const void*>> now;
+    auto& begins = im.begins;
+    auto& now = im.nowContacts;
+    begins.clear();
+    now.clear();
     int n = im.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
@@ -799,8 +821,8 @@ void PhysicsWorld::Step(float dt) {
         if (!b->isActive() && !b->isStaticOrKinematicObject() && Impl::Stirred(a)) const_cast<btCollisionObject*>(b)->activate(true);
         const void* pa = a;
         const void* pb = b;
-        std::pair<const void*, const void*> key = pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
-        bool had = im.contacts.count(key) > 0;
+        ContactKey key = pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
+        bool had = std::binary_search(im.contacts.begin(), im.contacts.end(), key);
         const btManifoldPoint* touching = nullptr;
         for (int k = 0; k < m->getNumContacts(); ++k)
             if (m->getContactPoint(k).getDistance() <= CONTACT_BEGIN_DISTANCE) {
@@ -808,22 +830,27 @@ void PhysicsWorld::Step(float dt) {
                 break;
             }
         if (!had && !touching) continue;
-        now.insert(key);
+        now.push_back(key);
         if (!had) begins.push_back({a, b, touching});
     }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
     // Pairs whose objects both sleep keep their contact.
+    const auto fresh = static_cast<std::ptrdiff_t>(now.size());
     for (auto& key : im.contacts) {
         auto* a = static_cast<const btCollisionObject*>(key.first);
         auto* b = static_cast<const btCollisionObject*>(key.second);
-        if (!now.count(key) && !a->isActive() && !b->isActive()) now.insert(key);
+        if (!a->isActive() && !b->isActive() && !std::binary_search(now.begin(), now.begin() + fresh, key)) now.push_back(key);
     }
-    im.contacts = std::move(now);
+    std::inplace_merge(now.begin(), now.begin() + fresh, now.end());
+    im.contacts.swap(now);
 
     struct Raise {
         Handle<Rigidbody> target;
         Collision info;
     };
     std::vector<Raise> raises;
+    if (!begins.empty()) raises.reserve(2 * begins.size());
     auto colliderOf = [](const btCollisionObject* o, int childIndex) -> Collider* {
         if (o->getUserIndex() == TAG_COLLIDER) return static_cast<ColliderEntry*>(o->getUserPointer())->collider;
         auto* be = static_cast<BodyEntry*>(o->getUserPointer());
