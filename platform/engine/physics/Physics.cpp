@@ -8,7 +8,7 @@
 #include <iterator>
 #include <climits>
 #include <cmath>
-#include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/engine/Engine.h"
@@ -39,6 +39,30 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 }
 
 float MaxComponent(const Vector3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+// The dynamics world, minus the motion prediction of sleeping bodies: they do not
+// move, and a body woken during the step is integrated from its pose as it is.
+struct SimulationWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
+using ContactKey = std::pair<const void*, const void*>;
+
+struct ContactBegin {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    const btManifoldPoint* point;
+};
 
 }  // namespace
 
@@ -72,8 +96,10 @@ struct ColliderEntry final : TransformWatcher {
     Collider* collider = nullptr;
     std::vector<ColliderEntry*>* queue = nullptr;
     bool* queueGrew = nullptr;
+    std::vector<ColliderEntry*>* ownerChecks = nullptr;
     std::uint64_t order = 0;  // joining order: syncs run in the order colliders joined
     bool queued = false;
+    bool ownerCheck = false;  // its body may have changed (it joined, moved or was re-parented)
     bool character = false;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject query;                 // in the query world
@@ -87,6 +113,7 @@ struct ColliderEntry final : TransformWatcher {
     bool shapeDirty = true;
     bool inQuery = false;
     bool inSim = false;
+    bool stirred = false;  // awake for the next step: it joined or moved
     int rayItem = -1;  // index among the ray tree's items
     // A character controller's syncs and last moves: a player standing still moves
     // twice a frame (walk, then fall), each the same every frame.
@@ -100,7 +127,15 @@ struct ColliderEntry final : TransformWatcher {
         queue->push_back(this);
         *queueGrew = true;
     }
-    void OnWorldPoseChanged() override { Queue(); }
+    void CheckOwner() {
+        if (ownerCheck) return;
+        ownerCheck = true;
+        ownerChecks->push_back(this);
+    }
+    void OnWorldPoseChanged() override {
+        Queue();
+        if (!character) CheckOwner();
+    }
 };
 
 struct RayHit {  // one hit of a ray query
@@ -119,6 +154,8 @@ struct BodyEntry {
     unsigned long version = ULONG_MAX;
     bool rebuild = true;
     bool inSim = false;
+    bool restingBox = false;  // its broadphase box was refreshed once it fell asleep
+    bool stirred = false;     // its transform was written since the last step
 };
 
 struct PhysicsWorld::Impl {
@@ -126,7 +163,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld sim{&dispatcher, &broadphase, &solver, &config};
+    SimulationWorld sim{&dispatcher, &broadphase, &solver, &config};
 
     btCollisionDispatcher queryDispatcher{&config};
     btNullPairCache queryPairs;
@@ -139,10 +176,25 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderEntry*> waiting;
     std::uint64_t nextOrder = 0;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
+    // The first body in the world on each object, in component order: a collider's
+    // body is the one on its object or its nearest ancestor.
+    std::unordered_map<const GameObject*, BodyEntry*> bodyObjects;
+    // Colliders whose body a topology sync must look up again; all of them once a
+    // body joined.
+    std::vector<ColliderEntry*> ownerChecks;
+    bool bodyJoined = false;
     bool topologyDirty = true;
     bool anyShapeDirty = true;
     unsigned long lastChangeCount = ULONG_MAX;
-    std::set<std::pair<const void*, const void*>> contacts;
+    // Pairs of simulation objects in contact, sorted; the scratch lists of a step.
+    std::vector<ContactKey> contacts;
+    std::vector<ContactKey> nowContacts;
+    std::vector<ContactBegin> begins;
+    // Static colliders sleep: the narrow phase skips their pairs with sleeping bodies.
+    // One that joined or moved is awake for the next step, so its pairs are looked at
+    // then, and a sleeping body it touches wakes.
+    std::vector<ColliderEntry*> stirred;
+    std::vector<BodyEntry*> stirredBodies;
     // Ray queries walk their own tree over the query objects' broadphase boxes:
     // rebuilt when objects join or leave, refitted when they move.
     RayTree rays;
@@ -215,9 +267,81 @@ struct PhysicsWorld::Impl {
         return !scope.filter->ignoreRoot || !go->IsChildOf(scope.filter->ignoreRoot);
     }
 
+    void Stir(ColliderEntry& e) {
+        if (e.stirred) return;
+        e.stirred = true;
+        e.fixed->setActivationState(ACTIVE_TAG);
+        stirred.push_back(&e);
+    }
+
+    void Stir(BodyEntry& b) {
+        if (b.stirred) return;
+        b.stirred = true;
+        stirredBodies.push_back(&b);
+    }
+
+    void Settle() {
+        for (ColliderEntry* e : stirred) {
+            e->stirred = false;
+            if (e->fixed) e->fixed->setActivationState(ISLAND_SLEEPING);
+        }
+        stirred.clear();
+        for (BodyEntry* b : stirredBodies) b->stirred = false;
+        stirredBodies.clear();
+    }
+
+    static bool Stirred(const btCollisionObject* o) {
+        if (o->getUserIndex() == TAG_COLLIDER) return EntryOf(o)->stirred;
+        return static_cast<const BodyEntry*>(o->getUserPointer())->stirred;
+    }
+
+    // Wakes the sleeping bodies in contact with anything that moved, joined or was
+    // reshaped since the last step: before the step, so contacts the move breaks still
+    // count, and after it (a static collider that moved against a body).
+    void WakeWhatMovedThingsTouch() {
+        if (stirred.empty() && stirredBodies.empty()) return;
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (!a->isActive() && !a->isStaticOrKinematicObject() && Stirred(b)) const_cast<btCollisionObject*>(a)->activate(true);
+            if (!b->isActive() && !b->isStaticOrKinematicObject() && Stirred(a)) const_cast<btCollisionObject*>(b)->activate(true);
+        }
+    }
+
+    // Wakes the bodies in contact with a collision object about to leave the
+    // simulation or change its shape, so nothing is left resting on air.
+    void WakeTouching(const btCollisionObject* o) {
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : m->getBody1() == o ? m->getBody0() : nullptr;
+            if (other && other->getUserIndex() == TAG_BODY && !other->isStaticOrKinematicObject())
+                const_cast<btCollisionObject*>(other)->activate(true);
+        }
+    }
+
+    void LeaveSimulation(ColliderEntry& e) {
+        WakeTouching(e.fixed.get());
+        sim.removeCollisionObject(e.fixed.get());
+        ForgetContacts(e.fixed.get());
+        if (e.stirred) {
+            e.stirred = false;
+            stirred.erase(std::find(stirred.begin(), stirred.end(), &e));
+        }
+    }
+
+    void ForgetStirred(BodyEntry& b) {
+        if (!b.stirred) return;
+        b.stirred = false;
+        stirredBodies.erase(std::find(stirredBodies.begin(), stirredBodies.end(), &b));
+    }
+
     void ForgetContacts(const void* obj) {
-        for (auto it = contacts.begin(); it != contacts.end();)
-            it = (it->first == obj || it->second == obj) ? contacts.erase(it) : std::next(it);
+        std::erase_if(contacts, [obj](const ContactKey& k) { return k.first == obj || k.second == obj; });
     }
 
     void BuildShape(ColliderEntry& e, const Vector3& scale) {
@@ -258,10 +382,7 @@ struct PhysicsWorld::Impl {
             if (e.inQuery) query.removeCollisionObject(&e.query);
             rayItemsChanged = true;
             rayMoved.clear();
-            if (e.inSim) {
-                sim.removeCollisionObject(e.fixed.get());
-                ForgetContacts(e.fixed.get());
-            }
+            if (e.inSim) LeaveSimulation(e);
             BuildShape(e, scale);
             e.query.setCollisionShape(e.shape.get());
             if (e.fixed) e.fixed->setCollisionShape(e.shape.get());
@@ -272,6 +393,7 @@ struct PhysicsWorld::Impl {
             if (e.fixed && e.inSim) {
                 e.fixed->setWorldTransform(e.pose);
                 sim.addCollisionObject(e.fixed.get());
+                Stir(e);
             }
             if (e.body) e.body->rebuild = true;
         } else {
@@ -282,6 +404,7 @@ struct PhysicsWorld::Impl {
             if (e.fixed && e.inSim) {
                 e.fixed->setWorldTransform(e.pose);
                 sim.updateSingleAabb(e.fixed.get());
+                Stir(e);
             }
         }
         if (e.body && !e.body->rebuild) {
@@ -289,6 +412,7 @@ struct PhysicsWorld::Impl {
             if (!SamePose(rel, e.relPose) && e.childIndex >= 0) {
                 e.relPose = rel;
                 e.body->compound->updateChildTransform(e.childIndex, rel);
+                if (e.body->inSim) sim.updateSingleAabb(e.body->body.get());
             }
         }
         e.version = v;
@@ -306,13 +430,20 @@ struct PhysicsWorld::Impl {
         return Pose(t.position(), t.rotation());
     }
 
-    BodyEntry* OwnerBody(Collider* c) {
-        if (dynamic_cast<CharacterController*>(c)) return nullptr;
-        // Walks the components in place: this runs for every collider whenever one joins.
-        for (GameObject* o = c->gameObject(); o; o = o->parent())
-            for (const auto& component : o->components())
-                if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->_entry) return rb->_entry;
+    BodyEntry* OwnerBody(const ColliderEntry& e) const {
+        if (e.character) return nullptr;
+        for (const GameObject* o = e.collider->gameObject(); o; o = o->parent())
+            if (auto it = bodyObjects.find(o); it != bodyObjects.end()) return it->second;
         return nullptr;
+    }
+
+    void BodiesOnObjectChanged(const GameObject* o) {
+        for (const auto& component : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->_entry) {
+                bodyObjects[o] = rb->_entry;
+                return;
+            }
+        bodyObjects.erase(o);
     }
 
     void SetFixed(ColliderEntry& e, bool wanted) {
@@ -328,9 +459,9 @@ struct PhysicsWorld::Impl {
             sim.addCollisionObject(e.fixed.get(), btBroadphaseProxy::StaticFilter,
                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             e.inSim = true;
+            Stir(e);
         } else if (!wanted && e.inSim) {
-            sim.removeCollisionObject(e.fixed.get());
-            ForgetContacts(e.fixed.get());
+            LeaveSimulation(e);
             e.inSim = false;
         }
     }
@@ -340,6 +471,7 @@ struct PhysicsWorld::Impl {
         Rigidbody* rb = b.rb;
         btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
         if (b.inSim) {
+            WakeTouching(body);
             sim.removeRigidBody(body);
             ForgetContacts(body);
             b.inSim = false;
@@ -360,7 +492,9 @@ struct PhysicsWorld::Impl {
         if (rb->isKinematic()) {
             body->setMassProps(0, btVector3(0, 0, 0));
             body->setCollisionFlags((body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT);
-            body->setActivationState(DISABLE_DEACTIVATION);
+            // Rests once still; moving it wakes it and what it touches.
+            body->forceActivationState(ACTIVE_TAG);
+            body->setDeactivationTime(0);
             lin = ang = btVector3(0, 0, 0);
         } else {
             btVector3 inertia(0, 0, 0);
@@ -399,9 +533,10 @@ struct PhysicsWorld::Impl {
         if (!b.rb->isKinematic()) {
             b.body->setWorldTransform(pose);
             b.body->setInterpolationWorldTransform(pose);
-            b.body->activate(true);
         }
+        b.body->activate(true);
         if (b.inSim) sim.updateSingleAabb(b.body.get());
+        Stir(b);
         b.version = v;
     }
 
@@ -444,26 +579,38 @@ struct PhysicsWorld::Impl {
         lastChangeCount = Transform::ChangeCount();
     }
 
+    // Colliders are looked at in joining order, so bodies list their members in the
+    // same order however they came to be looked at.
     void SyncTopology() {
-        for (auto& e : colliders) {
-            BodyEntry* owner = OwnerBody(e->collider);
-            if (owner != e->body) {
-                if (e->body) {
-                    auto& m = e->body->members;
-                    m.erase(std::remove(m.begin(), m.end(), e.get()), m.end());
-                    e->body->rebuild = true;
-                }
-                e->body = owner;
-                e->childIndex = -1;
-                if (owner) {
-                    owner->members.push_back(e.get());
-                    owner->rebuild = true;
-                }
-            }
-            SetFixed(*e, !e->body && !e->collider->isTrigger() && e->shape);
+        if (bodyJoined) {
+            for (auto& e : colliders) SyncOwner(*e);
+        } else {
+            std::sort(ownerChecks.begin(), ownerChecks.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+            for (ColliderEntry* e : ownerChecks) SyncOwner(*e);
         }
+        for (ColliderEntry* e : ownerChecks) e->ownerCheck = false;
+        ownerChecks.clear();
+        bodyJoined = false;
         topologyDirty = false;
         ++worldChanges;
+    }
+
+    void SyncOwner(ColliderEntry& e) {
+        BodyEntry* owner = OwnerBody(e);
+        if (owner != e.body) {
+            if (e.body) {
+                auto& m = e.body->members;
+                m.erase(std::remove(m.begin(), m.end(), &e), m.end());
+                e.body->rebuild = true;
+            }
+            e.body = owner;
+            e.childIndex = -1;
+            if (owner) {
+                owner->members.push_back(&e);
+                owner->rebuild = true;
+            }
+        }
+        SetFixed(e, !e.body && !e.collider->isTrigger() && e.shape);
     }
 };
 
@@ -471,6 +618,7 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {
     _impl->sim.setGravity(ToBt(_gravity));
+    _impl->sim.setForceUpdateAllAabbs(false);  // sleeping and static objects keep their boxes until they move
     _impl->query.setForceUpdateAllAabbs(false);
     _impl->queryBroadphase.m_deferedcollide = true;  // the query world keeps no pairs: skip looking for them on every move
     _hook = engine.AddFrameHook(FramePhase::Physics, [this] {
@@ -522,6 +670,7 @@ void PhysicsWorld::Add(Collider* c) {
     e->collider = c;
     e->queue = &_impl->queued;
     e->queueGrew = &_impl->queuedGrew;
+    e->ownerChecks = &_impl->ownerChecks;
     e->order = _impl->nextOrder++;
     e->character = dynamic_cast<CharacterController*>(c) != nullptr;
     e->query.setUserPointer(e.get());
@@ -530,6 +679,7 @@ void PhysicsWorld::Add(Collider* c) {
     c->_world = this;
     c->transform().AddWatcher(e.get());
     e->Queue();
+    e->CheckOwner();
     ++_impl->worldChanges;
     if (e->character) _impl->characters.push_back(e.get());
     _impl->colliders.push_back(std::move(e));
@@ -545,14 +695,12 @@ void PhysicsWorld::Remove(Collider* c) {
     ++im.worldChanges;
     if (e->character) im.characters.erase(std::find(im.characters.begin(), im.characters.end(), e));
     if (e->queued) im.queued.erase(std::find(im.queued.begin(), im.queued.end(), e));
+    if (e->ownerCheck) im.ownerChecks.erase(std::find(im.ownerChecks.begin(), im.ownerChecks.end(), e));
     if (e->inQuery) im.query.removeCollisionObject(&e->query);
     if (e->rayItem >= 0) im.rayItems[static_cast<std::size_t>(e->rayItem)] = nullptr;
     im.rayItemsChanged = true;
     im.rayMoved.clear();
-    if (e->inSim) {
-        im.sim.removeCollisionObject(e->fixed.get());
-        im.ForgetContacts(e->fixed.get());
-    }
+    if (e->inSim) im.LeaveSimulation(*e);
     if (e->body) {
         auto& m = e->body->members;
         m.erase(std::remove(m.begin(), m.end(), e), m.end());
@@ -583,6 +731,8 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     rb->_entry = b.get();
     rb->_world = this;
     _impl->bodies.push_back(std::move(b));
+    _impl->BodiesOnObjectChanged(rb->gameObject());
+    _impl->bodyJoined = true;
     _impl->topologyDirty = true;
 }
 
@@ -593,15 +743,19 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
     rb->_velocity = FromBt(b->body->getLinearVelocity());
     rb->_angularVelocity = FromBt(b->body->getAngularVelocity());
     if (b->inSim) {
+        im.WakeTouching(b->body.get());
         im.sim.removeRigidBody(b->body.get());
         im.ForgetContacts(b->body.get());
     }
     for (ColliderEntry* m : b->members) {
         m->body = nullptr;
         m->childIndex = -1;
+        m->CheckOwner();
     }
+    im.ForgetStirred(*b);
     rb->_entry = nullptr;
     rb->_world = nullptr;
+    im.BodiesOnObjectChanged(rb->gameObject());
     im.bodies.erase(std::remove_if(im.bodies.begin(), im.bodies.end(), [b](const std::unique_ptr<BodyEntry>& p) { return p.get() == b; }),
                     im.bodies.end());
     im.topologyDirty = true;
@@ -611,6 +765,7 @@ void PhysicsWorld::MarkShapeDirty(Collider* c) {
     if (!c->_entry) return;
     c->_entry->shapeDirty = true;
     c->_entry->Queue();
+    c->_entry->CheckOwner();
     _impl->anyShapeDirty = true;
     _impl->topologyDirty = true;  // a trigger change moves it in or out of the simulation
 }
@@ -627,6 +782,7 @@ void PhysicsWorld::SyncTransforms() { _impl->Sync(SyncScope{}, _gravity); }
 void PhysicsWorld::Step(float dt) {
     auto& im = *_impl;
     im.Sync(SyncScope{SyncScope::Simulation}, _gravity);
+    im.WakeWhatMovedThingsTouch();
     im.sim.stepSimulation(dt, 0, dt);
 
     for (auto& b : im.bodies) {
@@ -635,8 +791,14 @@ void PhysicsWorld::Step(float dt) {
         if (body->getActivationState() == ISLAND_SLEEPING) {
             body->setLinearVelocity(btVector3(0, 0, 0));
             body->setAngularVelocity(btVector3(0, 0, 0));
+            // Its box was last swept along its motion: fit it to the body at rest.
+            if (!b->restingBox) {
+                im.sim.updateSingleAabb(body);
+                b->restingBox = true;
+            }
             continue;
         }
+        b->restingBox = false;
         const btTransform& p = body->getWorldTransform();
         Transform& t = b->rb->transform();
         t.SetPositionAndRotation(FromBt(p.getOrigin()), FromBt(p.getRotation()));
@@ -644,13 +806,10 @@ void PhysicsWorld::Step(float dt) {
     }
 
     // Contact begins.
-    struct Begin {
-        const btCollisionObject* a;
-        const btCollisionObject* b;
-        const btManifoldPoint* point;
-    };
-    std::vector<Begin> begins;
-    std::set<std::pair<const void*, const void*>> now;
+    auto& begins = im.begins;
+    auto& now = im.nowContacts;
+    begins.clear();
+    now.clear();
     int n = im.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
@@ -658,10 +817,12 @@ void PhysicsWorld::Step(float dt) {
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (a->getUserIndex() != TAG_BODY && b->getUserIndex() != TAG_BODY) continue;
+        if (!a->isActive() && !a->isStaticOrKinematicObject() && Impl::Stirred(b)) const_cast<btCollisionObject*>(a)->activate(true);
+        if (!b->isActive() && !b->isStaticOrKinematicObject() && Impl::Stirred(a)) const_cast<btCollisionObject*>(b)->activate(true);
         const void* pa = a;
         const void* pb = b;
-        std::pair<const void*, const void*> key = pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
-        bool had = im.contacts.count(key) > 0;
+        ContactKey key = pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
+        bool had = std::binary_search(im.contacts.begin(), im.contacts.end(), key);
         const btManifoldPoint* touching = nullptr;
         for (int k = 0; k < m->getNumContacts(); ++k)
             if (m->getContactPoint(k).getDistance() <= CONTACT_BEGIN_DISTANCE) {
@@ -669,22 +830,27 @@ void PhysicsWorld::Step(float dt) {
                 break;
             }
         if (!had && !touching) continue;
-        now.insert(key);
+        now.push_back(key);
         if (!had) begins.push_back({a, b, touching});
     }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
     // Pairs whose objects both sleep keep their contact.
+    const auto fresh = static_cast<std::ptrdiff_t>(now.size());
     for (auto& key : im.contacts) {
         auto* a = static_cast<const btCollisionObject*>(key.first);
         auto* b = static_cast<const btCollisionObject*>(key.second);
-        if (!now.count(key) && !a->isActive() && !b->isActive()) now.insert(key);
+        if (!a->isActive() && !b->isActive() && !std::binary_search(now.begin(), now.begin() + fresh, key)) now.push_back(key);
     }
-    im.contacts = std::move(now);
+    std::inplace_merge(now.begin(), now.begin() + fresh, now.end());
+    im.contacts.swap(now);
 
     struct Raise {
         Handle<Rigidbody> target;
         Collision info;
     };
     std::vector<Raise> raises;
+    if (!begins.empty()) raises.reserve(2 * begins.size());
     auto colliderOf = [](const btCollisionObject* o, int childIndex) -> Collider* {
         if (o->getUserIndex() == TAG_COLLIDER) return static_cast<ColliderEntry*>(o->getUserPointer())->collider;
         auto* be = static_cast<BodyEntry*>(o->getUserPointer());
@@ -716,6 +882,7 @@ void PhysicsWorld::Step(float dt) {
             raises.push_back({Handle<Rigidbody>(selfBody->rb), c});
         }
     }
+    im.Settle();
     for (auto& r : raises)
         if (Rigidbody* rb = r.target.Get()) Guarded("collision enter", [&] { rb->onCollisionEnter.Invoke(r.info); });
 }

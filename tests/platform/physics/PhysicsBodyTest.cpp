@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Headless.h"
@@ -172,6 +173,152 @@ TEST_F(PhysicsBodyTest, CharacterControllerStandsOnTheFloorAndSlidesAlongAWall) 
     float x = player->transform().position().x;
     EXPECT_TRUE(x < 2 - 0.1f - 0.39f || x > 2 + 0.1f + 0.39f) << x;
     (void)wall;
+}
+
+// Static colliders and resting bodies sleep; whatever takes away or moves what a
+// sleeping box rests on must wake it.
+TEST_F(PhysicsBodyTest, ABoxAtRestWakesWhenWhatItRestsOnGoesMovesOrShrinks) {
+    using Change = std::function<void(BoxCollider* slab, Rigidbody* below)>;
+    constexpr float ON_FLOOR = 0.25f, ON_SLAB = 1.35f;
+    struct Case {
+        const char* what;
+        bool onABox;  // resting on another box on the slab
+        Change change;
+        float endsAt;  // the box's height once it fell
+    } cases[] = {
+        {"the slab is disabled", false, [](BoxCollider* slab, Rigidbody*) { slab->SetEnabled(false); }, ON_FLOOR},
+        {"the slab's object is deactivated", false, [](BoxCollider* slab, Rigidbody*) { slab->gameObject()->SetActive(false); }, ON_FLOOR},
+        {"the slab is destroyed", false, [](BoxCollider* slab, Rigidbody*) { GameObject::Destroy(slab->gameObject()); }, ON_FLOOR},
+        {"the slab jumps away", false, [](BoxCollider* slab, Rigidbody*) { slab->transform().SetPosition({6, 1, 0}); }, ON_FLOOR},
+        {"the slab is lowered", false, [](BoxCollider* slab, Rigidbody*) { slab->transform().SetPosition({0, 0.5f, 0}); }, ON_SLAB - 0.5f},
+        {"the slab thins", false, [](BoxCollider* slab, Rigidbody*) { slab->SetSize({2, 0.02f, 2}); }, ON_SLAB - 0.09f},
+        {"the slab's shape moves off", false, [](BoxCollider* slab, Rigidbody*) { slab->SetCenter({4, 0, 0}); }, ON_FLOOR},
+        {"the slab turns into a trigger", false, [](BoxCollider* slab, Rigidbody*) { slab->SetIsTrigger(true); }, ON_FLOOR},
+        {"the box below is deactivated", true, [](BoxCollider*, Rigidbody* below) { below->gameObject()->SetActive(false); }, ON_SLAB},
+        {"the box below loses its body and jumps away", true, [](BoxCollider*, Rigidbody* below) {
+             below->SetEnabled(false);
+             below->transform().SetPosition({6, 0, 0});
+         }, ON_SLAB},
+    };
+    Static("floor", {0, -0.5f, 0}, {40, 1, 40});
+    for (auto& c : cases) {
+        BoxCollider* slab = Static("slab", {0, 1, 0}, {2, 0.2f, 2});
+        Handle<GameObject> slabObject(slab->gameObject());
+        Rigidbody* below = c.onABox ? Crate({0, 1.35f, 0}) : nullptr;
+        Rigidbody* box = Crate({0, c.onABox ? 1.9f : 1.4f, 0});
+        ASSERT_TRUE(app.RunUntil([&] { return box->IsSleeping() && (!below || below->IsSleeping()); }, 60 * 10)) << c.what;
+        const float rest = box->transform().position().y;
+        app.RunFrames(30);
+        EXPECT_EQ(box->transform().position().y, rest) << c.what;
+        c.change(slab, below);
+        app.RunFrames(90);
+        EXPECT_NEAR(box->transform().position().y, c.endsAt, 0.03f) << c.what;
+        GameObject::Destroy(box->gameObject());
+        if (below) GameObject::Destroy(below->gameObject());
+        if (slabObject) GameObject::Destroy(slabObject.Get());
+        app.RunFrame();
+    }
+}
+
+TEST_F(PhysicsBodyTest, AKinematicBodyThatRestedCarriesWhatLiesOnItWhenItMoves) {
+    Static("floor", {0, -0.5f, 0}, {40, 1, 40});
+    Rigidbody* shelf = Crate({0, 1, 0});
+    shelf->SetIsKinematic(true);
+    shelf->SetUseGravity(false);
+    shelf->transform().SetLocalScale({3, 0.2f, 3});
+    Rigidbody* box = Crate({0, 1.4f, 0});
+    ASSERT_TRUE(app.RunUntil([&] { return box->IsSleeping(); }, 60 * 10));
+    app.RunFrames(60 * 3);  // long enough for the still shelf to rest too
+    EXPECT_NEAR(box->transform().position().y, 1.3f, 0.03f);
+
+    for (int i = 0; i < 30; ++i) {  // lifted 0.6 m over half a second
+        shelf->transform().SetPosition({0, 1 + (i + 1) * 0.02f, 0});
+        app.RunFrame();
+    }
+    EXPECT_NEAR(box->transform().position().y, 1.9f, 0.05f);
+    EXPECT_FALSE(box->IsSleeping());
+
+    // Rested again, then taken away sideways in one jump: the box falls.
+    ASSERT_TRUE(app.RunUntil([&] { return box->IsSleeping(); }, 60 * 10));
+    app.RunFrames(60 * 3);
+    shelf->transform().SetPosition({8, 1.6f, 0});
+    app.RunFrames(90);
+    EXPECT_NEAR(box->transform().position().y, 0.25f, 0.05f);
+}
+
+TEST_F(PhysicsBodyTest, CollisionEnterFiresOnceOnStaticsThatHaveLongBeenStill) {
+    auto* floor = Static("floor", {0, -0.5f, 0}, {40, 1, 40});
+    auto* wall = Static("wall", {3, 1, 0}, {0.2f, 2, 4});
+    app.RunFrames(60 * 3);
+    Rigidbody* box = Crate({0, 2, 0});
+    std::vector<Collider*> hits;
+    box->onCollisionEnter.Subscribe([&](const Collision& c) { hits.push_back(c.collider); });
+    ASSERT_TRUE(app.RunUntil([&] { return box->IsSleeping(); }, 60 * 10));
+    app.RunFrames(60);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], floor);
+
+    // Slid into the wall, it meets the wall once and keeps its floor contact.
+    box->SetVelocity({6, 0, 0});
+    ASSERT_TRUE(app.RunUntil([&] { return box->IsSleeping(); }, 60 * 10));
+    app.RunFrames(60);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[1], wall);
+
+    // Queries still see the sleeping box and the still statics.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(box->transform().position() + Vector3(0, 3, 0), {0, -1, 0}), hit));
+    EXPECT_EQ(hit.rigidbody(), box);
+    ASSERT_TRUE(Physics::Raycast(Ray({-3, 0.25f, 0}, {1, 0, 0}), hit, 10));
+    EXPECT_EQ(hit.rigidbody(), box);
+    ASSERT_TRUE(Physics::Raycast(Ray({3, 5, 0}, {0, -1, 0}), hit));
+    EXPECT_EQ(hit.collider, wall);
+}
+
+// Which body a collider moves with: the one on its object or the nearest ancestor,
+// followed as bodies come and go and as the collider changes places.
+TEST_F(PhysicsBodyTest, ColliderBelongsToTheNearestBodyAboveItAsBodiesComeAndGo) {
+    auto* outer = GameObject::Create("outer");
+    Rigidbody* outerBody = outer->AddComponent<Rigidbody>();
+    outerBody->SetIsKinematic(true);
+    auto* middle = GameObject::Create("middle", outer);
+    auto* leaf = GameObject::Create("leaf", middle);
+    auto* part = leaf->AddComponent<BoxCollider>(Vector3(0), Vector3(0.5f));
+    auto* other = GameObject::Create("other");
+    Rigidbody* otherBody = other->AddComponent<Rigidbody>();
+    otherBody->SetIsKinematic(true);
+    app.RunFrame();
+    EXPECT_EQ(part->attachedRigidbody(), outerBody);
+
+    Rigidbody* middleBody = middle->AddComponent<Rigidbody>();
+    middleBody->SetIsKinematic(true);
+    app.RunFrame();
+    EXPECT_EQ(part->attachedRigidbody(), middleBody);
+
+    middleBody->SetEnabled(false);
+    app.RunFrame();
+    EXPECT_EQ(part->attachedRigidbody(), outerBody);
+
+    // Moved under another body: it goes with that one once the world's colliders
+    // or bodies change next.
+    leaf->SetParent(other);
+    Static("newcomer", {9, 0, 0}, {1, 1, 1});
+    app.RunFrame();
+    EXPECT_EQ(part->attachedRigidbody(), otherBody);
+    middleBody->SetEnabled(true);
+    app.RunFrame();
+    EXPECT_EQ(part->attachedRigidbody(), otherBody);
+
+    // Moved out from under every body: a static collider again, where it was left.
+    leaf->SetParent(nullptr);
+    leaf->transform().SetPosition({0, 0, 5});
+    GameObject::Destroy(other);
+    app.RunFrames(2);
+    EXPECT_EQ(part->attachedRigidbody(), nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
+    EXPECT_EQ(hit.collider, part);
+    EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
 }
 
 // A move repeated from the same pose is not swept again while nothing it could
