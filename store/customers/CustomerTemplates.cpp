@@ -171,7 +171,7 @@ void CustomerFigurePose::SetParts(engine::Animator* animator, engine::GameObject
 
 void CustomerFigurePose::Update() {
     auto* animator = _animator.Get();
-    if (!animator || !_leftLeg || !_rightLeg || !_leftArm || !_rightArm) return;
+    if (!animator) return;
     static const int WALK = engine::Animator::StringToHash("Walk");
     static const int PICK_UP_HIGH = engine::Animator::StringToHash("Pick Up High");
     static const int PICK_UP_MEDIUM = engine::Animator::StringToHash("Pick Up Medium");
@@ -195,8 +195,11 @@ void CustomerFigurePose::Update() {
     else if (is(HAND_MONEY)) reach = -75.0f;
     else if (is(EXPENSIVE)) reach = -30.0f * std::sin(t * 3.14159f);
     const float rightArm = reach != 0 ? reach : armSwing;
-    // A figure standing still keeps its pose: touch the limbs only when it changes.
+    // A figure standing still keeps its pose: touch the limbs only when it changes (and
+    // once one is gone, never: a figure missing a limb is not posed).
     if (_posed && legSwing == _legSwing && armSwing == _armSwing && rightArm == _rightArmSwing) return;
+    engine::GameObject *leftLeg = _leftLeg.Get(), *rightLeg = _rightLeg.Get(), *leftArm = _leftArm.Get(), *rightArmLimb = _rightArm.Get();
+    if (!leftLeg || !rightLeg || !leftArm || !rightArmLimb) return;
     _posed = true;
     _legSwing = legSwing;
     _armSwing = armSwing;
@@ -205,10 +208,10 @@ void CustomerFigurePose::Update() {
     // the other way turns by the conjugate, bit for bit (sine is odd and cosine even).
     const engine::Quaternion leg = engine::math::AngleAxis(legSwing, engine::math::RIGHT);
     const engine::Quaternion arm = engine::math::AngleAxis(armSwing, engine::math::RIGHT);
-    _leftLeg->transform().SetLocalRotation(leg);
-    _rightLeg->transform().SetLocalRotation(glm::conjugate(leg));
-    _leftArm->transform().SetLocalRotation(glm::conjugate(arm));
-    _rightArm->transform().SetLocalRotation(reach != 0 ? engine::math::AngleAxis(rightArm, engine::math::RIGHT) : arm);
+    leftLeg->transform().SetLocalRotation(leg);
+    rightLeg->transform().SetLocalRotation(glm::conjugate(leg));
+    leftArm->transform().SetLocalRotation(glm::conjugate(arm));
+    rightArmLimb->transform().SetLocalRotation(reach != 0 ? engine::math::AngleAxis(rightArm, engine::math::RIGHT) : arm);
 }
 
 void RegisterCustomerTemplates() {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +168,45 @@ private:
         int state = -1;
         float normalizedTime = 0;
     };
+    // The parameters by name hash, in one block (animators have a handful).
+    struct ParamTable {
+        std::vector<std::pair<int, Param>> entries;
+        using iterator = std::vector<std::pair<int, Param>>::iterator;
+        using const_iterator = std::vector<std::pair<int, Param>>::const_iterator;
+        iterator find(int hash) {
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (it->first == hash) return it;
+            return entries.end();
+        }
+        const_iterator find(int hash) const { return const_cast<ParamTable*>(this)->find(hash); }
+        iterator end() { return entries.end(); }
+        const_iterator end() const { return entries.end(); }
+        std::size_t count(int hash) const { return find(hash) == end() ? 0 : 1; }
+        void clear() { entries.clear(); }
+        Param& operator[](int hash) {
+            auto it = find(hash);
+            if (it != end()) return it->second;
+            entries.emplace_back(hash, Param{AnimatorParameterType::Float, 0});
+            return entries.back().second;
+        }
+    };
+    // The layers' states; the first kept in the animator itself (most have one layer).
+    struct LayerStates {
+        LayerState first;
+        std::vector<LayerState> more;
+        std::size_t count = 0;
+        std::size_t size() const { return count; }
+        void clear() {
+            count = 0;
+            more.clear();
+        }
+        void push_back(const LayerState& s) {
+            if (count++ == 0) first = s;
+            else more.push_back(s);
+        }
+        LayerState& operator[](std::size_t i) { return i == 0 ? first : more[i - 1]; }
+        const LayerState& operator[](std::size_t i) const { return i == 0 ? first : more[i - 1]; }
+    };
     void SetValue(int hash, float v);
     float GetValue(int hash) const;
     friend class AnimationSystem;
@@ -180,12 +218,12 @@ private:
     void BindConditions(const CompiledAnimatorController& compiled);
 
     std::shared_ptr<AnimatorController> _controller;
-    std::map<int, Param> _params;
+    ParamTable _params;
     // The parameters of the compiled controller's conditions; valid while its generation
-    // is _boundGeneration (0: not bound) and _params keeps its entries.
+    // is _boundGeneration (0: not bound, as after every Rebind, the only place _params grows).
     std::vector<Param*> _conditionParams;
     std::uint64_t _boundGeneration = 0;
-    std::vector<LayerState> _layers;
+    LayerStates _layers;
     float _speed = 1;
     UpdateMode _updateMode = UpdateMode::Normal;
 };
