@@ -244,6 +244,26 @@ TEST_F(PhysicsBodyTest, AKinematicBodyThatRestedCarriesWhatLiesOnItWhenItMoves) 
     shelf->transform().SetPosition({8, 1.6f, 0});
     app.RunFrames(90);
     EXPECT_NEAR(box->transform().position().y, 0.25f, 0.05f);
+
+    // A part taken off a still kinematic body: what lay on that part falls, what lies
+    // on the rest stays.
+    auto* frame = GameObject::Create("frame");
+    frame->transform().SetPosition({-5, 0, 0});
+    frame->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* board = GameObject::Create("board", frame);
+    board->transform().SetLocalPosition({0, 1, 0});
+    auto* boardCollider = board->AddComponent<BoxCollider>(Vector3(0), Vector3(1, 0.2f, 1));
+    auto* step = GameObject::Create("step", frame);
+    step->transform().SetLocalPosition({2, 0.5f, 0});
+    step->AddComponent<BoxCollider>(Vector3(0), Vector3(1, 0.2f, 1));
+    Rigidbody* onBoard = Crate({-5, 1.4f, 0});
+    Rigidbody* onStep = Crate({-3, 0.9f, 0});
+    ASSERT_TRUE(app.RunUntil([&] { return onBoard->IsSleeping() && onStep->IsSleeping(); }, 60 * 10));
+    app.RunFrames(60 * 3);
+    boardCollider->SetEnabled(false);
+    app.RunFrames(90);
+    EXPECT_NEAR(onBoard->transform().position().y, 0.25f, 0.05f);
+    EXPECT_NEAR(onStep->transform().position().y, 0.85f, 0.03f);
 }
 
 TEST_F(PhysicsBodyTest, CollisionEnterFiresOnceOnStaticsThatHaveLongBeenStill) {
