@@ -13,6 +13,7 @@
 #include "platform/engine/rendering/Material.h"
 #include "platform/engine/rendering/Mesh.h"
 #include "platform/engine/rendering/Outline.h"
+#include "platform/engine/rendering/RendererRegistry.h"
 #include "platform/engine/rendering/SpriteRenderer.h"
 
 namespace desktop {
@@ -29,7 +30,6 @@ struct DrawItem {
     // seen small, the same shape with fewer segments.
     const std::shared_ptr<engine::Mesh>* viewMesh = nullptr;
     const std::shared_ptr<engine::Mesh>* shadowMesh = nullptr;
-    bool still = false;  // unmoved since it appeared, for a while now
     bool closed = false;  // a built-in solid: its faces turned from the light can be left out of the shadow map
 };
 
@@ -63,6 +63,30 @@ void main() {
     vUv = aUv;
     vColor = iColor;
     vShadowOn = iShadowOn > 0.5 ? 1 : 0;
+    vLightPos = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+})";
+
+// The same for a static batch's world-space vertices.
+const char* LIT_BATCH_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aShadowOn;
+uniform mat4 uViewProj, uLightViewProj;
+uniform float uShadowsOn;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+out vec4 vColor;
+flat out int vShadowOn;
+void main() {
+    vec4 w = vec4(aPos, 1.0);
+    vNormal = aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vShadowOn = aShadowOn * uShadowsOn > 0.5 ? 1 : 0;
     vLightPos = uLightViewProj * w;
     gl_Position = uViewProj * w;
 })";
@@ -230,11 +254,6 @@ MeshInstance InstanceOf(const DrawItem& it, bool shadowed) {
     return in;
 }
 
-// The level of detail of a round shape whose radius covers `pixels` on screen (or texels
-// of the shadow map): fewer segments once the polygon's corners stay within a pixel of
-// the full shape's outline.
-int DetailFor(float pixels) { return pixels >= 24.0f ? 0 : pixels >= 8.0f ? 1 : 2; }
-
 // The radius of the round cross-section of a built-in shape under a model matrix.
 float RoundRadius(engine::PrimitiveType type, const Matrix4& m) {
     const float x = glm::length(Vector3(m[0])), y = glm::length(Vector3(m[1])), z = glm::length(Vector3(m[2]));
@@ -258,6 +277,7 @@ constexpr float SHADOW_REACH = 60.0f, SHADOW_SIZE_STEP = 2.0f;
 SceneRenderer::SceneRenderer(GpuResources& gpu)
     : _gpu(gpu),
       _lit(LIT_VS, LIT_FS, "lit"),
+      _litBatch(LIT_BATCH_VS, LIT_FS, "lit batch"),
       _depth(DEPTH_VS, DEPTH_FS, "depth"),
       _shadowDepth(SHADOW_VS, DEPTH_FS, "shadow"),
       _sky(SKY_VS, SKY_FS, "sky"),
@@ -364,46 +384,81 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
     const Matrix4 viewProj = cam.projection * cam.view;
     const Frustum frustum(viewProj);
 
-    // Gather the mesh renderers; `visible` are those in the camera's view.
-    // One walk over the active objects for everything drawn. These component types are
-    // final, so the exact type tells them apart.
-    std::vector<std::pair<engine::MeshRenderer*, engine::MeshFilter*>> renderers;
-    std::vector<engine::Outline*> outlines;
-    std::vector<engine::SpriteRenderer*> sprites;
-    engine::Light* light = nullptr;
-    for (engine::GameObject* o : engine.AllObjects(false)) {
-        engine::MeshFilter* filter = nullptr;
-        const std::size_t firstRenderer = renderers.size();
-        for (const auto& c : o->components()) {
-            engine::Component* comp = c.get();
-            const std::type_info& type = typeid(*comp);
-            if (type == typeid(engine::MeshRenderer)) renderers.emplace_back(static_cast<engine::MeshRenderer*>(comp), nullptr);
-            else if (type == typeid(engine::MeshFilter)) filter = filter ? filter : static_cast<engine::MeshFilter*>(comp);
-            else if (type == typeid(engine::SpriteRenderer)) sprites.push_back(static_cast<engine::SpriteRenderer*>(comp));
-            else if (type == typeid(engine::Outline)) outlines.push_back(static_cast<engine::Outline*>(comp));
-            else if (type == typeid(engine::Light) && !light && comp->isActiveAndEnabled()) light = static_cast<engine::Light*>(comp);
-        }
-        // The renderer draws the first mesh filter on its object.
-        for (std::size_t k = firstRenderer; k < renderers.size(); ++k) renderers[k].second = filter;
+    // The live renderers come from the engine's registry, which lists what changed.
+    engine::RendererRegistry& registry = engine::RendererRegistry::Attach(engine);
+    const auto& slots = registry.slots();
+    std::vector<std::uint32_t> changes = registry.TakeChanges();
+    if (_registry != &registry) {
+        // A registry met for the first time: every renderer in it is new here.
+        _registry = &registry;
+        _placements.clear();
+        _loose.clear();
+        _batches.Clear();
+        changes.clear();
+        for (std::uint32_t slot = 0; slot < slots.size(); ++slot)
+            if (slots[slot].renderer) changes.push_back(slot);
     }
+    if (_placements.size() < slots.size()) _placements.resize(slots.size());
     ++_frame;
+    for (std::uint32_t slot : changes) {
+        RendererPlacement& p = _placements[slot];
+        _batches.Remove(slot, p);
+        const engine::RendererRegistry::Slot& s = slots[slot];
+        if (p.serial != s.serial) {
+            const bool listed = p.loose;
+            p = RendererPlacement{};
+            p.loose = listed;
+            p.serial = s.serial;
+            p.renderer = s.renderer;
+            p.firstFrame = _frame;
+        } else {
+            p.moved = true;
+        }
+        if (!s.renderer) continue;
+        p.dirty = true;
+        p.changedFrame = _frame;
+        if (!p.loose) {
+            p.loose = true;
+            _loose.push_back(slot);
+        }
+    }
+    std::vector<engine::Outline*> outlines = registry.outlines();
+    std::vector<engine::SpriteRenderer*> sprites = registry.sprites();
+    const auto& lights = registry.lights();
+    // The first live light in the scene's order, as FindMainLight has it.
+    engine::Light* light = lights.empty() ? nullptr : lights.size() == 1 ? lights.front() : engine::FindMainLight(engine);
+
+    // The renderers not in a static batch are drawn one by one (as instances); those
+    // that kept still for a while and are opaque join a batch.
     std::vector<DrawItem> items;
-    items.reserve(renderers.size());
-    for (auto [r, f] : renderers) {
-        if (!r->isActiveAndEnabled()) continue;
-        if (!f || !f->mesh() || f->mesh()->indices().empty()) continue;
+    items.reserve(_loose.size());
+    // False when the renderer shows nothing.
+    auto refresh = [&](RendererPlacement& p) {
+        engine::MeshRenderer* r = p.renderer;
+        if (p.dirty) {
+            // The renderer draws the first mesh filter on its object.
+            p.filter = nullptr;
+            for (const auto& c : r->gameObject()->components())
+                if (typeid(*c) == typeid(engine::MeshFilter)) {
+                    p.filter = static_cast<engine::MeshFilter*>(c.get());
+                    break;
+                }
+        }
+        engine::MeshFilter* f = p.filter;
+        if (!f || !f->mesh() || f->mesh()->indices().empty()) return false;
         // The world matrix and bounds are kept until the transform or the mesh changes.
-        Placement& p = _placements[r->GetInstanceID()];
-        const unsigned long version = r->transform().Version();
         const engine::Mesh* mesh = f->mesh().get();
-        const bool changed = p.frame != 0 && (p.transformVersion != version || p.meshId != mesh->id() || p.meshVersion != mesh->version());
-        if (p.frame == 0 || changed) {
+        if (p.dirty || p.meshId != mesh->id() || p.meshVersion != mesh->version()) {
+            if (!p.dirty) {
+                p.moved = true;
+                p.changedFrame = _frame;
+            }
+            p.dirty = false;
             p.model = r->transform().localToWorldMatrix();
             const engine::Bounds local = mesh->bounds();
             const Box b = Transformed(p.model, local.center, local.extents);
             p.center = (b.lo + b.hi) * 0.5f;
             p.extents = (b.hi - b.lo) * 0.5f;
-            p.transformVersion = version;
             p.meshId = mesh->id();
             p.meshVersion = mesh->version();
             p.round = -1;
@@ -411,17 +466,53 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
                 if (f->mesh() == engine::Mesh::Primitive(t)) p.round = static_cast<int>(t);
             p.radius = p.round >= 0 ? RoundRadius(static_cast<engine::PrimitiveType>(p.round), p.model) : 0;
         }
-        if (p.frame == 0) p.firstFrame = _frame;
-        if (changed) p.moved = true;
-        p.frame = _frame;
-        DrawItem it{r, &f->mesh(), p.model, p.center, p.extents, glm::length(Vector3(p.model[3]) - cam.position), p.round, p.radius, &f->mesh(), &f->mesh()};
-        it.still = !p.moved && _frame - p.firstFrame >= STILL_FRAMES;
-        it.closed = p.round >= 0 || f->mesh() == engine::Mesh::Primitive(engine::PrimitiveType::Box);
+        return true;
+    };
+    auto addItem = [&](RendererPlacement& p) {
+        const auto& mesh = p.filter->mesh();
+        DrawItem it{p.renderer, &mesh, p.model, p.center, p.extents, glm::length(Vector3(p.model[3]) - cam.position), p.round, p.radius, &mesh, &mesh};
+        it.closed = p.round >= 0 || mesh == engine::Mesh::Primitive(engine::PrimitiveType::Box);
         items.push_back(it);
+    };
+    std::size_t kept = 0;
+    for (std::uint32_t slot : _loose) {
+        RendererPlacement& p = _placements[slot];
+        if (!p.renderer) {
+            p.loose = false;
+            continue;
+        }
+        if (!refresh(p)) {
+            _loose[kept++] = slot;
+            continue;
+        }
+        const auto& m = p.renderer->sharedMaterial();
+        if (_frame - p.changedFrame >= STILL_FRAMES && !(m && engine::IsTransparent(*m))) {
+            p.loose = false;
+            _batches.Add(slot, p);
+            continue;
+        }
+        _loose[kept++] = slot;
+        addItem(p);
     }
-    // Forget the renderers that were not drawn for a while.
-    if (_frame % 600 == 0)
-        for (auto i = _placements.begin(); i != _placements.end();) i = _frame - i->second.frame > 600 ? _placements.erase(i) : std::next(i);
+    _loose.resize(kept);
+    const float focal = std::abs(cam.projection[1][1]) * 0.5f * static_cast<float>(height);
+    {
+        StaticBatches::Eye eye;
+        eye.position = cam.position;
+        eye.focal = focal;
+        std::vector<std::uint32_t> released;
+        _batches.Update(
+            _placements, eye,
+            [&](const Vector3& lo, const Vector3& hi) { return frustum.MayContain((lo + hi) * 0.5f, (hi - lo) * 0.5f); }, released);
+        // Back to being drawn one by one (a material or mesh of their cell changed).
+        for (std::uint32_t slot : released) {
+            RendererPlacement& p = _placements[slot];
+            p.changedFrame = _frame;
+            p.loose = true;
+            _loose.push_back(slot);
+            if (refresh(p)) addItem(p);
+        }
+    }
     // Round parts of one object (a bottle's body and the label around it) share one level
     // of detail, the finest any of them needs, so that none shows through another.
     std::unordered_map<const engine::GameObject*, float> finest;
@@ -431,11 +522,10 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
             float& f = finest[it->renderer->gameObject()->parent()];
             f = std::max(f, sizeOf(*it));
         }
-        for (DrawItem* it : round) assign(*it, &engine::Mesh::Primitive(static_cast<engine::PrimitiveType>(it->round), DetailFor(finest[it->renderer->gameObject()->parent()])));
+        for (DrawItem* it : round) assign(*it, &engine::Mesh::Primitive(static_cast<engine::PrimitiveType>(it->round), StaticBatches::DetailFor(finest[it->renderer->gameObject()->parent()])));
     };
     std::vector<DrawItem*> round;
     std::vector<const DrawItem*> opaque, transparent;
-    const float focal = std::abs(cam.projection[1][1]) * 0.5f * static_cast<float>(height);
     const Vector4 clipW(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
     for (DrawItem& it : items) {
         if (!frustum.MayContain(it.center, it.extents)) continue;
@@ -456,6 +546,16 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
         if (texOf(a) != texOf(b)) return std::less<>()(texOf(a), texOf(b));
         return a->distance < b->distance;
     });
+    // The static batches in view, near to far.
+    std::vector<std::pair<float, const StaticBatches::Batch*>> batchesInView;
+    int batchedMeshes = 0;
+    for (const auto& [key, cell] : _batches.cells())
+        for (const StaticBatches::Batch& b : cell.batches)
+            if (frustum.MayContain(b.center, b.extents)) {
+                batchesInView.emplace_back(glm::length(b.center - cam.position), &b);
+                batchedMeshes += b.renderers;
+            }
+    std::sort(batchesInView.begin(), batchesInView.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     // Light and shadow map.
     auto& settings = engine.Service<engine::LightingSettings>();
@@ -465,7 +565,8 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
     Matrix4 lightViewProj(1);
     float depthRange = 1;
     std::vector<const DrawItem*> casters;
-    bool shadows = light && light->shadows() && cam.drawsShadows && !opaque.empty();
+    std::vector<const StaticBatches::Batch*> batchCasters;
+    bool shadows = light && light->shadows() && cam.drawsShadows && !(opaque.empty() && batchesInView.empty());
     if (shadows) {
         // The light's box: across, what the camera sees of the shadowed meshes near it;
         // towards the light, every caster that can shade that.
@@ -477,6 +578,12 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
             if (!it->renderer->receiveShadows()) continue;
             if (glm::length(it->center - cam.position) > reach + 2 * glm::length(it->extents)) continue;
             seen.Add(Transformed(lightView, it->center, it->extents));
+        }
+        for (const auto& [distance, b] : batchesInView) {
+            if (b->receiverLo.x > b->receiverHi.x) continue;
+            const Vector3 c = (b->receiverLo + b->receiverHi) * 0.5f, e = (b->receiverHi - b->receiverLo) * 0.5f;
+            if (glm::length(c - cam.position) > reach + 2 * glm::length(e)) continue;
+            seen.Add(Transformed(lightView, c, e));
         }
         // Clipped to the view's own volume up to the reach.
         Box slice;
@@ -507,6 +614,14 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
                 if (it.round >= 0) round.push_back(&it);
                 casters.push_back(&it);
             }
+            for (const auto& [key, cell] : _batches.cells())
+                for (const StaticBatches::Batch& sb : cell.batches) {
+                    if (sb.casterLo.x > sb.casterHi.x) continue;
+                    const Box b = Transformed(lightView, (sb.casterLo + sb.casterHi) * 0.5f, (sb.casterHi - sb.casterLo) * 0.5f);
+                    if (b.hi.x < seen.lo.x || b.lo.x > seen.hi.x || b.hi.y < seen.lo.y || b.lo.y > seen.hi.y || b.lo.z > seen.hi.z) continue;
+                    zNear = std::min(zNear, b.lo.z);
+                    batchCasters.push_back(&sb);
+                }
             chooseDetail(
                 round, [texel](const DrawItem& it) { return it.radius / texel; },
                 [](DrawItem& it, const std::shared_ptr<engine::Mesh>* mesh) { it.shadowMesh = mesh; });
@@ -523,24 +638,19 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
     }
 
     // One instance list for the frame: the shadow casters, the opaque meshes, then the
-    // see-through ones.
-    std::vector<const DrawItem*> stillCasters, movingCasters;
-    for (const DrawItem* it : casters) (it->still ? stillCasters : movingCasters).push_back(it);
-    auto byMesh = [](const DrawItem* a, const DrawItem* b) {
+    // see-through ones. The still casters are the static batches, drawn into a kept map;
+    // the renderers drawn one by one are drawn over a copy of it.
+    std::sort(casters.begin(), casters.end(), [](const DrawItem* a, const DrawItem* b) {
         if (a->closed != b->closed) return a->closed;
         return a->shadowMesh->get() < b->shadowMesh->get();
-    };
-    std::sort(stillCasters.begin(), stillCasters.end(), byMesh);
-    std::sort(movingCasters.begin(), movingCasters.end(), byMesh);
-    // What the kept map holds: the light's box and the still casters with their meshes.
-    std::uint64_t stillKey = stillCasters.size() * 0x9E3779B97F4A7C15ull;
-    for (const DrawItem* it : stillCasters) {
-        std::uint64_t h = static_cast<std::uint64_t>(it->renderer->GetInstanceID()) * 0xBF58476D1CE4E5B9ull ^ reinterpret_cast<std::uintptr_t>(it->shadowMesh->get());
+    });
+    // What the kept map holds: the light's box and the batches as built.
+    std::uint64_t stillKey = batchCasters.size() * 0x9E3779B97F4A7C15ull;
+    for (const StaticBatches::Batch* b : batchCasters) {
+        std::uint64_t h = b->id * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
         stillKey += h * 0x94D049BB133111EBull;
     }
-    casters = stillCasters;
-    casters.insert(casters.end(), movingCasters.begin(), movingCasters.end());
     std::vector<MeshInstance> instances;
     instances.reserve(casters.size() + opaque.size() + transparent.size());
     for (const DrawItem* it : casters) instances.push_back(InstanceOf(*it, false));
@@ -548,8 +658,9 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
     for (const DrawItem* it : transparent) instances.push_back(InstanceOf(*it, shadows));
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
-    _drawnMeshes = static_cast<int>(opaque.size() + transparent.size());
+    _drawnMeshes = static_cast<int>(opaque.size() + transparent.size()) + batchedMeshes;
     _shadowCasters = static_cast<int>(casters.size());
+    for (const StaticBatches::Batch* b : batchCasters) _shadowCasters += b->casters;
 
     if (shadows) {
         EnsureShadowMap();
@@ -560,30 +671,70 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         glViewport(0, 0, _shadowSize, _shadowSize);
-        _shadowDepth.Use();
-        _shadowDepth.Set("uViewProj", lightViewProj);
         // Closed shapes only need their faces towards the light (the nearest ones).
-        auto drawCasters = [&](const std::vector<const DrawItem*>& list, std::size_t first) {
-            const auto open = std::find_if(list.begin(), list.end(), [](const DrawItem* it) { return !it->closed; });
-            const std::vector<const DrawItem*> closedPart(list.begin(), open), openPart(open, list.end());
-            glEnable(GL_CULL_FACE);
-            DrawRuns(closedPart, first, true);
-            glDisable(GL_CULL_FACE);
-            DrawRuns(openPart, first + closedPart.size(), true);
-        };
         if (!_stillValid || _stillKey != stillKey || _stillViewProj != lightViewProj) {
             glBindFramebuffer(GL_FRAMEBUFFER, _stillFbo);
             glClear(GL_DEPTH_BUFFER_BIT);
-            drawCasters(stillCasters, 0);
+            _depth.Use();
+            _depth.Set("uMvp", lightViewProj);
+            for (const StaticBatches::Batch* b : batchCasters) {
+                glBindVertexArray(b->vao);
+                glEnable(GL_CULL_FACE);
+                if (b->closedCasters) glDrawElements(GL_TRIANGLES, b->closedCasters, GL_UNSIGNED_INT, nullptr);
+                glDisable(GL_CULL_FACE);
+                if (b->openCasters)
+                    glDrawElements(GL_TRIANGLES, b->openCasters, GL_UNSIGNED_INT,
+                                   reinterpret_cast<void*>(static_cast<std::size_t>(b->closedCasters) * sizeof(std::uint32_t)));
+                _drawCalls += 2;
+            }
+            glBindVertexArray(0);
             _stillValid = true;
+            _shadowSynced = false;
             _stillKey = stillKey;
             _stillViewProj = lightViewProj;
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFbo);
-        glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-        drawCasters(movingCasters, stillCasters.size());
+        if (!casters.empty()) {
+            // The map drawn over is the kept one but where the moving casters were drawn
+            // last time: only those tiles are copied again, unless the kept map changed.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFbo);
+            const int tile = _shadowSize / SHADOW_TILES;
+            if (!_shadowSynced) {
+                glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                _shadowSynced = true;
+            } else {
+                for (int y = 0; y < SHADOW_TILES; ++y)
+                    for (int x = 0; x < SHADOW_TILES;) {
+                        if (!_moverTiles[static_cast<std::size_t>(y * SHADOW_TILES + x)]) {
+                            ++x;
+                            continue;
+                        }
+                        int end = x + 1;
+                        while (end < SHADOW_TILES && _moverTiles[static_cast<std::size_t>(y * SHADOW_TILES + end)]) ++end;
+                        glBlitFramebuffer(x * tile, y * tile, end * tile, (y + 1) * tile, x * tile, y * tile, end * tile, (y + 1) * tile,
+                                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                        x = end;
+                    }
+            }
+            std::fill(_moverTiles.begin(), _moverTiles.end(), false);
+            for (const DrawItem* it : casters) {
+                const Box b = Transformed(lightViewProj, it->center, it->extents);
+                auto tileOf = [&](float ndc) { return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * SHADOW_TILES)), 0, SHADOW_TILES - 1); };
+                // A texel's worth beyond the box on each side.
+                const float pad = 2.0f / static_cast<float>(_shadowSize);
+                for (int y = tileOf(b.lo.y - pad); y <= tileOf(b.hi.y + pad); ++y)
+                    for (int x = tileOf(b.lo.x - pad); x <= tileOf(b.hi.x + pad); ++x) _moverTiles[static_cast<std::size_t>(y * SHADOW_TILES + x)] = true;
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+            _shadowDepth.Use();
+            _shadowDepth.Set("uViewProj", lightViewProj);
+            const auto open = std::find_if(casters.begin(), casters.end(), [](const DrawItem* it) { return !it->closed; });
+            const std::vector<const DrawItem*> closedPart(casters.begin(), open), openPart(open, casters.end());
+            glEnable(GL_CULL_FACE);
+            DrawRuns(closedPart, 0, true);
+            glDisable(GL_CULL_FACE);
+            DrawRuns(openPart, closedPart.size(), true);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         _shadowsDrawn = true;
     }
@@ -600,22 +751,34 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed world: (b - a) x (c - a) points out of a front face
-    _lit.Use();
-    _lit.Set("uViewProj", viewProj);
-    _lit.Set("uLightViewProj", lightViewProj);
-    _lit.Set("uLightDir", lightDir);
-    _lit.Set("uLightColor", Vector3(lc.r, lc.g, lc.b) * li);
-    engine::Color amb = settings.ambientLight();
-    _lit.Set("uAmbient", Vector3(amb.r, amb.g, amb.b));
-    _lit.Set("uTex", 0);
-    _lit.Set("uShadow", 1);
-    _lit.Set("uShadowStrength", light ? light->shadowStrength() : 0.0f);
-    _lit.Set("uShadowTexel", 1.0f / static_cast<float>(_shadowSize));
-    _lit.Set("uShadowBias", SHADOW_BIAS_M / depthRange);
-    _lit.Set("uShadowSlopeBias", SHADOW_SLOPE_BIAS_M / depthRange);
+    const engine::Color amb = settings.ambientLight();
+    for (Shader* lit : {&_litBatch, &_lit}) {
+        lit->Use();
+        lit->Set("uViewProj", viewProj);
+        lit->Set("uLightViewProj", lightViewProj);
+        lit->Set("uLightDir", lightDir);
+        lit->Set("uLightColor", Vector3(lc.r, lc.g, lc.b) * li);
+        lit->Set("uAmbient", Vector3(amb.r, amb.g, amb.b));
+        lit->Set("uTex", 0);
+        lit->Set("uShadow", 1);
+        lit->Set("uShadowStrength", light ? light->shadowStrength() : 0.0f);
+        lit->Set("uShadowTexel", 1.0f / static_cast<float>(_shadowSize));
+        lit->Set("uShadowBias", SHADOW_BIAS_M / depthRange);
+        lit->Set("uShadowSlopeBias", SHADOW_SLOPE_BIAS_M / depthRange);
+    }
+    _litBatch.Use();
+    _litBatch.Set("uShadowsOn", shadows ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTex : 0);
+    // With nothing drawn over it, the kept map is the shadow map.
+    glBindTexture(GL_TEXTURE_2D, !shadows ? 0 : casters.empty() ? _stillTex : _shadowTex);
     glActiveTexture(GL_TEXTURE0);
+    for (const auto& [distance, b] : batchesInView) {
+        glBindTexture(GL_TEXTURE_2D, _gpu.Texture(b->texture));
+        glBindVertexArray(b->vao);
+        glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
+        ++_drawCalls;
+    }
+    _lit.Use();
     const std::size_t opaqueFirst = casters.size(), transparentFirst = casters.size() + opaque.size();
     DrawRuns(opaque, opaqueFirst, false);
     // The sky behind them, only where nothing was drawn.
@@ -625,13 +788,20 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
 
     // Outlines: mark the object's own pixels in the stencil, then draw the widened
     // shape around them.
-    std::vector<std::pair<engine::Outline*, std::vector<const DrawItem*>>> outlined;
+    struct Marked {
+        const std::shared_ptr<engine::Mesh>* mesh;
+        Matrix4 model;
+    };
+    std::vector<std::pair<engine::Outline*, std::vector<Marked>>> outlined;
     for (engine::Outline* o : outlines) {
         if (!o->Visible()) continue;
-        std::vector<const DrawItem*> marked;
-        for (const auto* list : {&opaque, &transparent})
-            for (const DrawItem* it : *list)
-                if (it->renderer->gameObject()->IsChildOf(o->gameObject())) marked.push_back(it);
+        std::vector<Marked> marked;
+        for (engine::MeshRenderer* r : o->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (r->registrySlot() < 0) continue;
+            const RendererPlacement& p = _placements[static_cast<std::size_t>(r->registrySlot())];
+            if (p.renderer != r || p.dirty || !p.filter || !p.filter->mesh() || p.filter->mesh()->indices().empty()) continue;
+            if (frustum.MayContain(p.center, p.extents)) marked.push_back({&p.filter->mesh(), p.model});
+        }
         if (!marked.empty()) outlined.emplace_back(o, std::move(marked));
     }
     if (!outlined.empty()) {
@@ -644,9 +814,9 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
             glStencilFunc(GL_ALWAYS, 1, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
             _depth.Use();
-            for (const DrawItem* it : marked) {
-                const GpuMesh& g = _gpu.Mesh(*it->mesh);
-                _depth.Set("uMvp", viewProj * it->model);
+            for (const Marked& it : marked) {
+                const GpuMesh& g = _gpu.Mesh(*it.mesh);
+                _depth.Set("uMvp", viewProj * it.model);
                 glBindVertexArray(g.vao);
                 glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
                 ++_drawCalls;
@@ -662,10 +832,10 @@ void SceneRenderer::Render(engine::Engine& engine, const CameraView& cam, int wi
             _outline.Set("uColor", V4(o->color()));
             // The width is given for a 1080-pixel-high view.
             _outline.Set("uWidth", o->width() * static_cast<float>(height) / 1080.0f);
-            for (const DrawItem* it : marked) {
-                const GpuMesh& g = _gpu.Mesh(*it->mesh);
-                _outline.Set("uMvp", viewProj * it->model);
-                _outline.Set("uCenter", (*it->mesh)->bounds().center);
+            for (const Marked& it : marked) {
+                const GpuMesh& g = _gpu.Mesh(*it.mesh);
+                _outline.Set("uMvp", viewProj * it.model);
+                _outline.Set("uCenter", (*it.mesh)->bounds().center);
                 glBindVertexArray(g.vao);
                 glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
                 ++_drawCalls;

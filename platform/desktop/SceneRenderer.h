@@ -6,7 +6,10 @@
 
 #include "platform/desktop/Gl.h"
 #include "platform/desktop/GpuResources.h"
+#include "platform/desktop/StaticBatches.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/rendering/Mesh.h"
+#include "platform/engine/rendering/RendererRegistry.h"
 
 namespace desktop {
 
@@ -51,33 +54,28 @@ private:
     // depth test stays on); otherwise under everything, the depth test off.
     void DrawSky(engine::Engine& engine, const engine::Matrix4& invViewProj, const engine::Vector3& eye, bool behindDrawn);
 
-    // A mesh renderer's world matrix and bounds as of its transform's and mesh's versions.
-    struct Placement {
-        engine::Matrix4 model{1};
-        engine::Vector3 center{0}, extents{0};
-        unsigned long transformVersion = 0;
-        std::uint64_t meshId = 0, meshVersion = 0;
-        int round = -1;
-        float radius = 0;
-        bool moved = false;  // changed since it appeared
-        unsigned long firstFrame = 0;
-        unsigned long frame = 0;  // last frame drawn; 0: never
-    };
-
     GpuResources& _gpu;
-    Shader _lit, _depth, _shadowDepth, _sky, _outline, _unlit;
+    Shader _lit, _litBatch, _depth, _shadowDepth, _sky, _outline, _unlit;
     GLuint _skyVao = 0, _instanceVbo = 0;
     GLuint _shadowFbo = 0, _shadowTex = 0;
     // The kept map of the still casters (see STILL_FRAMES) and what it was drawn for.
     GLuint _stillFbo = 0, _stillTex = 0;
     bool _stillValid = false;
+    // The map drawn over is the kept one but in these tiles (where the moving casters were
+    // drawn); false until it was copied whole after the kept map changed.
+    bool _shadowSynced = false;
+    static constexpr int SHADOW_TILES = 32;  // a side
+    std::vector<bool> _moverTiles = std::vector<bool>(SHADOW_TILES * SHADOW_TILES, false);
     std::uint64_t _stillKey = 0;
     engine::Matrix4 _stillViewProj{1};
     int _shadowSize = 2048;
     int _drawCalls = 0, _drawnMeshes = 0, _shadowCasters = 0;
     bool _shadowsDrawn = false;
     unsigned long _frame = 0;
-    std::unordered_map<engine::InstanceId, Placement> _placements;
+    const engine::RendererRegistry* _registry = nullptr;
+    std::vector<RendererPlacement> _placements;  // by registry slot
+    std::vector<std::uint32_t> _loose;  // the slots drawn one by one (not in a static batch)
+    StaticBatches _batches;
 };
 
 }  // namespace desktop

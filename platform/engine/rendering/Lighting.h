@@ -9,6 +9,9 @@ namespace engine {
 // the first active, enabled one.
 class Light final : public Component {
 public:
+    // Kept in the engine's RendererRegistry while live.
+    void OnEnable() override;
+    void OnDisable() override;
     Color color() const { return _color; }
     void SetColor(Color c) { _color = c; }
     float intensity() const { return _intensity; }

@@ -61,38 +61,66 @@ private:
 class MeshFilter final : public Component {
 public:
     const std::shared_ptr<Mesh>& mesh() const { return _mesh; }
-    void SetMesh(std::shared_ptr<Mesh> m) { _mesh = std::move(m); }
-    void SetPrimitive(PrimitiveType type) { _mesh = Mesh::Primitive(type); }
+    void SetMesh(std::shared_ptr<Mesh> m) {
+        _mesh = std::move(m);
+        TellRenderers();
+    }
+    void SetPrimitive(PrimitiveType type) { SetMesh(Mesh::Primitive(type)); }
+
+    void OnEnable() override { TellRenderers(); }
+    void OnDisable() override { TellRenderers(); }
+    void OnDestroy() override { TellRenderers(); }
 
 private:
+    // The mesh renderers on this object draw its first mesh filter: they hear of changes.
+    void TellRenderers();
     std::shared_ptr<Mesh> _mesh;
 };
 
 // Draws the MeshFilter's mesh on the same object with its material. With no material
 // it draws in plain white.
-class MeshRenderer final : public Component {
+class MeshRenderer final : public Component, public TransformWatcher {
 public:
+    ~MeshRenderer() override;
     const std::shared_ptr<Material>& sharedMaterial() const { return _material; }
     void SetSharedMaterial(std::shared_ptr<Material> m) {
         _material = std::move(m);
         _ownsMaterial = false;
+        Changed();
     }
     // This renderer's own material: a copy of the shared one made on first use, so
     // changing it leaves other renderers alone.
     Material& material();
 
     bool castShadows() const { return _castShadows; }
-    void SetCastShadows(bool v) { _castShadows = v; }
+    void SetCastShadows(bool v) {
+        _castShadows = v;
+        Changed();
+    }
     bool receiveShadows() const { return _receiveShadows; }
-    void SetReceiveShadows(bool v) { _receiveShadows = v; }
+    void SetReceiveShadows(bool v) {
+        _receiveShadows = v;
+        Changed();
+    }
     // World-space bounds of the mesh (object bounds through the transform).
     Bounds worldBounds() const;
 
+    // Kept in the engine's RendererRegistry while live.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnWorldPoseChanged() override { Changed(); }
+    // Lists this renderer as changed in the registry (when it is in one).
+    void Changed();
+    // Its slot in the registry, or -1.
+    std::int32_t registrySlot() const { return _slot; }
+
 private:
+    friend class RendererRegistry;
     std::shared_ptr<Material> _material;
     bool _ownsMaterial = false;
     bool _castShadows = true;
     bool _receiveShadows = true;
+    std::int32_t _slot = -1;  // in the registry; -1: not in it
 };
 
 // A new object with a MeshFilter holding the shape and a MeshRenderer.

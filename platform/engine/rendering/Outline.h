@@ -9,6 +9,9 @@ namespace engine {
 // width is above 0.
 class Outline final : public Component {
 public:
+    // Kept in the engine's RendererRegistry while live.
+    void OnEnable() override;
+    void OnDisable() override;
     Color color() const { return _color; }
     void SetColor(Color c) { _color = c; }
     float width() const { return _width; }

@@ -216,6 +216,7 @@ Material& MeshRenderer::material() {
     if (!_ownsMaterial) {
         _material = _material ? std::make_shared<Material>(*_material) : CreateMaterial("Default-Material", Color::white());
         _ownsMaterial = true;
+        Changed();
     }
     return *_material;
 }

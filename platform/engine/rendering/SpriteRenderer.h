@@ -10,6 +10,9 @@ namespace engine {
 // object in its XY plane, facing -Z like a quad. Without a sprite it draws the colour.
 class SpriteRenderer final : public Component {
 public:
+    // Kept in the engine's RendererRegistry while live.
+    void OnEnable() override;
+    void OnDisable() override;
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<Sprite> s) { _sprite = std::move(s); }
     Color color() const { return _color; }

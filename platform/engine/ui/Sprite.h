@@ -78,14 +78,25 @@ public:
     const std::string& name() const { return _name; }
     void SetName(std::string n) { _name = std::move(n); }
     bool HasProperty(const std::string& p) const { return _floats.count(p) || _colors.count(p); }
-    void SetFloat(const std::string& p, float v) { _floats[p] = v; }
+    void SetFloat(const std::string& p, float v) {
+        _floats[p] = v;
+        ++_version;
+    }
     float GetFloat(const std::string& p) const;  // 0 when absent
-    void SetColor(const std::string& p, const Color& c) { _colors[p] = c; }
+    void SetColor(const std::string& p, const Color& c) {
+        _colors[p] = c;
+        ++_version;
+    }
     Color GetColor(const std::string& p) const;  // white when absent
     const std::map<std::string, float>& floats() const { return _floats; }
     // The main texture (none by default); 3D renderers draw it under the colour.
     const std::shared_ptr<Texture2D>& mainTexture() const { return _mainTexture; }
-    void SetMainTexture(std::shared_ptr<Texture2D> t) { _mainTexture = std::move(t); }
+    void SetMainTexture(std::shared_ptr<Texture2D> t) {
+        _mainTexture = std::move(t);
+        ++_version;
+    }
+    // Bumped at every change of a property or the texture.
+    std::uint64_t version() const { return _version; }
 
     // "GrayScaleMaterial": shader "UI/GrayScale"; its "_EffectAmount" is the colour
     // saturation, 1 = full colour, 0 = grey.
@@ -97,6 +108,7 @@ private:
     std::map<std::string, float> _floats;
     std::map<std::string, Color> _colors;
     std::shared_ptr<Texture2D> _mainTexture;
+    std::uint64_t _version = 1;
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/rendering/Lighting.h"
+#include "platform/engine/rendering/Material.h"
 #include "platform/engine/rendering/Mesh.h"
 #include "platform/engine/ui/Selectable.h"
 
@@ -251,6 +252,103 @@ TEST_F(DesktopTest, CullingKeepsEverythingThatShows) {
     Frames(1);
     auto open = Capture();
     EXPECT_GT(pixel(open, {0, 0, 1.5f}).r + 20, lit.r);
+}
+
+// Objects that keep still are drawn merged; each kind of change must still show in the
+// next frame, and the merged picture must be the one drawn object by object.
+TEST_F(DesktopTest, StillObjectsDrawnTogetherShowEveryChange) {
+    REQUIRE_DISPLAY();
+    std::shared_ptr<Material> blue;
+    std::shared_ptr<Mesh> bent;
+    app.engine().LoadScene("Still", [&](Scene&) {
+        LightingSettings::Current().SetAmbientLight(Color(0.35f, 0.35f, 0.35f, 1));
+        auto* floor = CreatePrimitive(PrimitiveType::Box, "Floor", nullptr, CreateMaterial("Floor", Color(0.6f, 0.6f, 0.6f, 1)));
+        floor->transform().SetLocalScale({30, 0.1f, 30});
+        floor->transform().SetPosition({0, -0.05f, 10});
+        auto red = CreateMaterial("Red", Color(0.95f, 0.1f, 0.1f, 1));
+        CreatePrimitive(PrimitiveType::Box, "Red", nullptr, red)->transform().SetPosition({-3, 1, 5});
+        // A product: a body and a cap, round parts of one object.
+        auto* product = GameObject::Create("Product");
+        product->transform().SetPosition({0, 1, 5});
+        CreatePrimitive(PrimitiveType::Cylinder, "Body", product, CreateMaterial("Body", Color(0.1f, 0.85f, 0.1f, 1)))
+            ->transform()
+            .SetLocalScale({0.8f, 0.5f, 0.8f});
+        auto* cap = CreatePrimitive(PrimitiveType::Sphere, "Cap", product, CreateMaterial("Cap", Color(0.1f, 0.85f, 0.1f, 1)));
+        cap->transform().SetLocalPosition({0, 0.5f, 0});
+        cap->transform().SetLocalScale({0.8f, 0.8f, 0.8f});
+        blue = CreateMaterial("Blue", Color(0.1f, 0.2f, 0.95f, 1));
+        CreatePrimitive(PrimitiveType::Box, "Blue", nullptr, blue)->transform().SetPosition({1.6f, 1, 5});
+        const auto& box = Mesh::Primitive(PrimitiveType::Box);
+        bent = Mesh::Create("Bent", box->vertices(), box->indices());
+        auto* yellow = CreatePrimitive(PrimitiveType::Box, "Yellow", nullptr, CreateMaterial("Yellow", Color(0.95f, 0.9f, 0.1f, 1)));
+        yellow->GetComponent<MeshFilter>()->SetMesh(bent);
+        yellow->transform().SetPosition({3.2f, 1, 5});
+        auto* light = GameObject::Create("Light");
+        light->transform().SetEulerAngles({50, 20, 0});
+        light->AddComponent<Light>();
+        auto* cam = GameObject::Create("Camera");
+        cam->transform().SetPosition({0, 1.6f, -3});
+        cam->AddComponent<Camera>()->SetMain(true);
+    });
+    Frames(3);
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    auto pixel = [&](const desktop::FrameImage& img, Vector3 world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        const int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
+        EXPECT_TRUE(s.z > 0 && x >= 0 && x < img.width && y >= 0 && y < img.height) << "not in view";
+        return At(img, std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
+    };
+    auto isRed = [](Rgb p) { return p.r > 120 && p.g < 60 && p.b < 60; };
+    auto isGreen = [](Rgb p) { return p.g > 100 && p.r < 60 && p.b < 60; };
+    auto isBlue = [](Rgb p) { return p.b > 120 && p.r < 60; };
+    auto isYellow = [](Rgb p) { return p.r > 120 && p.g > 110 && p.b < 60; };
+    auto isMagenta = [](Rgb p) { return p.r > 120 && p.b > 120 && p.g < 60; };
+    const auto drawnOneByOne = Capture();
+    Frames(100);
+    const auto merged = Capture();
+    int differ = 0;
+    for (int y = 0; y < merged.height; ++y)
+        for (int x = 0; x < merged.width; ++x) {
+            const Rgb a = At(drawnOneByOne, x, y), b = At(merged, x, y);
+            if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 8) ++differ;
+        }
+    EXPECT_LT(differ, merged.width * merged.height / 500) << "pixels that differ once merged";
+    EXPECT_TRUE(isRed(pixel(merged, {-3, 1, 4.5f})));
+    EXPECT_TRUE(isGreen(pixel(merged, {0, 1, 4.6f})));
+    EXPECT_TRUE(isBlue(pixel(merged, {1.6f, 1, 4.5f})));
+    EXPECT_TRUE(isYellow(pixel(merged, {3.2f, 1, 4.5f})));
+
+    auto* red = app.engine().FindObject("Red");
+    red->transform().SetPosition({-3, 2.6f, 5});
+    blue->SetColor(COLOR_PROPERTY, Color(0.9f, 0.1f, 0.9f, 1));
+    app.engine().FindObject("Product")->SetActive(false);
+    auto vertices = bent->vertices();
+    for (auto& v : vertices) v.position.y += 1.6f;
+    bent->SetGeometry(vertices, bent->indices());
+    auto changed = Capture();
+    EXPECT_TRUE(isRed(pixel(changed, {-3, 2.6f, 4.5f})));
+    EXPECT_FALSE(isRed(pixel(changed, {-3, 1, 4.5f})));
+    EXPECT_FALSE(isGreen(pixel(changed, {0, 1, 4.6f})));
+    EXPECT_TRUE(isMagenta(pixel(changed, {1.6f, 1, 4.5f})));
+    EXPECT_TRUE(isYellow(pixel(changed, {3.2f, 2.6f, 4.5f})));
+    EXPECT_FALSE(isYellow(pixel(changed, {3.2f, 1, 4.5f})));
+
+    // Still again for long, they are merged again where they now are; then a renderer
+    // turned off, an object destroyed and a new one in a merged place.
+    Frames(100);
+    auto again = Capture();
+    EXPECT_TRUE(isRed(pixel(again, {-3, 2.6f, 4.5f})));
+    EXPECT_TRUE(isMagenta(pixel(again, {1.6f, 1, 4.5f})));
+    EXPECT_TRUE(isYellow(pixel(again, {3.2f, 2.6f, 4.5f})));
+    app.engine().FindObject("Blue")->GetComponent<MeshRenderer>()->SetEnabled(false);
+    GameObject::Destroy(red);
+    CreatePrimitive(PrimitiveType::Box, "New", nullptr, CreateMaterial("New", Color(0.1f, 0.85f, 0.1f, 1)))->transform().SetPosition({0, 1, 5});
+    Frames(1);
+    auto last = Capture();
+    EXPECT_FALSE(isMagenta(pixel(last, {1.6f, 1, 4.5f})));
+    EXPECT_FALSE(isRed(pixel(last, {-3, 2.6f, 4.5f})));
+    EXPECT_TRUE(isGreen(pixel(last, {0, 1, 4.5f})));
 }
 
 TEST_F(DesktopTest, MouseClickReachesTheButtonListener) {
