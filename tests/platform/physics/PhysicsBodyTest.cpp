@@ -307,17 +307,29 @@ TEST_F(PhysicsBodyTest, ColliderBelongsToTheNearestBodyAboveItAsBodiesComeAndGo)
     auto* other = GameObject::Create("other");
     Rigidbody* otherBody = other->AddComponent<Rigidbody>();
     otherBody->SetIsKinematic(true);
+    // A crate dropped on the part comes to rest on it only if the simulation has it.
+    auto holds = [&] {
+        Rigidbody* crate = Crate(part->transform().position() + Vector3(0, 0.6f, 0));
+        app.RunUntil([&] { return crate->IsSleeping(); }, 60 * 4);
+        const float above = crate->transform().position().y - part->transform().position().y;
+        GameObject::Destroy(crate->gameObject());
+        app.RunFrame();
+        return std::abs(above - 0.5f) < 0.05f;
+    };
     app.RunFrame();
     EXPECT_EQ(part->attachedRigidbody(), outerBody);
+    EXPECT_TRUE(holds());
 
     Rigidbody* middleBody = middle->AddComponent<Rigidbody>();
     middleBody->SetIsKinematic(true);
     app.RunFrame();
     EXPECT_EQ(part->attachedRigidbody(), middleBody);
+    EXPECT_TRUE(holds());
 
     middleBody->SetEnabled(false);
     app.RunFrame();
     EXPECT_EQ(part->attachedRigidbody(), outerBody);
+    EXPECT_TRUE(holds());
 
     // Moved under another body: it goes with that one once the world's colliders
     // or bodies change next.
@@ -328,6 +340,7 @@ TEST_F(PhysicsBodyTest, ColliderBelongsToTheNearestBodyAboveItAsBodiesComeAndGo)
     middleBody->SetEnabled(true);
     app.RunFrame();
     EXPECT_EQ(part->attachedRigidbody(), otherBody);
+    EXPECT_TRUE(holds());
 
     // Moved out from under every body: a static collider again, where it was left.
     leaf->SetParent(nullptr);
@@ -339,6 +352,7 @@ TEST_F(PhysicsBodyTest, ColliderBelongsToTheNearestBodyAboveItAsBodiesComeAndGo)
     ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
     EXPECT_EQ(hit.collider, part);
     EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+    EXPECT_TRUE(holds());
 }
 
 // A move repeated from the same pose is not swept again while nothing it could
