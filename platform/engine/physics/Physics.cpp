@@ -290,6 +290,14 @@ struct PhysicsWorld::Impl {
         stirredBodies.clear();
     }
 
+    // Every body asleep and no static collider awake.
+    bool Quiet() const {
+        if (!stirred.empty()) return false;
+        for (const auto& b : bodies)
+            if (b->inSim && b->body->getActivationState() != ISLAND_SLEEPING) return false;
+        return true;
+    }
+
     static bool Stirred(const btCollisionObject* o) {
         if (o->getUserIndex() == TAG_COLLIDER) return EntryOf(o)->stirred;
         return static_cast<const BodyEntry*>(o->getUserPointer())->stirred;
@@ -492,9 +500,9 @@ struct PhysicsWorld::Impl {
         if (rb->isKinematic()) {
             body->setMassProps(0, btVector3(0, 0, 0));
             body->setCollisionFlags((body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT);
-            // Rests once still; moving it wakes it and what it touches.
-            body->forceActivationState(ACTIVE_TAG);
-            body->setDeactivationTime(0);
+            // Asleep until it moves: what touched it was woken before it was rebuilt, and
+            // moving it wakes it and what it touches.
+            body->forceActivationState(ISLAND_SLEEPING);
             lin = ang = btVector3(0, 0, 0);
         } else {
             btVector3 inertia(0, 0, 0);
@@ -783,6 +791,13 @@ void PhysicsWorld::Step(float dt) {
     auto& im = *_impl;
     im.Sync(SyncScope{SyncScope::Simulation}, _gravity);
     im.WakeWhatMovedThingsTouch();
+    if (im.Quiet()) {
+        // Nothing is awake: a step would move nothing, look at no pair and change no
+        // contact. Only the broadphase goes on tidying its tree and pairs, as every
+        // step does, so the steps after this one meet the same pairs in the same order.
+        im.broadphase.calculateOverlappingPairs(&im.dispatcher);
+        return;
+    }
     im.sim.stepSimulation(dt, 0, dt);
 
     for (auto& b : im.bodies) {

@@ -244,6 +244,26 @@ TEST_F(PhysicsBodyTest, AKinematicBodyThatRestedCarriesWhatLiesOnItWhenItMoves) 
     shelf->transform().SetPosition({8, 1.6f, 0});
     app.RunFrames(90);
     EXPECT_NEAR(box->transform().position().y, 0.25f, 0.05f);
+
+    // A part taken off a still kinematic body: what lay on that part falls, what lies
+    // on the rest stays.
+    auto* frame = GameObject::Create("frame");
+    frame->transform().SetPosition({-5, 0, 0});
+    frame->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* board = GameObject::Create("board", frame);
+    board->transform().SetLocalPosition({0, 1, 0});
+    auto* boardCollider = board->AddComponent<BoxCollider>(Vector3(0), Vector3(1, 0.2f, 1));
+    auto* step = GameObject::Create("step", frame);
+    step->transform().SetLocalPosition({2, 0.5f, 0});
+    step->AddComponent<BoxCollider>(Vector3(0), Vector3(1, 0.2f, 1));
+    Rigidbody* onBoard = Crate({-5, 1.4f, 0});
+    Rigidbody* onStep = Crate({-3, 0.9f, 0});
+    ASSERT_TRUE(app.RunUntil([&] { return onBoard->IsSleeping() && onStep->IsSleeping(); }, 60 * 10));
+    app.RunFrames(60 * 3);
+    boardCollider->SetEnabled(false);
+    app.RunFrames(90);
+    EXPECT_NEAR(onBoard->transform().position().y, 0.25f, 0.05f);
+    EXPECT_NEAR(onStep->transform().position().y, 0.85f, 0.03f);
 }
 
 TEST_F(PhysicsBodyTest, CollisionEnterFiresOnceOnStaticsThatHaveLongBeenStill) {
@@ -287,17 +307,29 @@ TEST_F(PhysicsBodyTest, ColliderBelongsToTheNearestBodyAboveItAsBodiesComeAndGo)
     auto* other = GameObject::Create("other");
     Rigidbody* otherBody = other->AddComponent<Rigidbody>();
     otherBody->SetIsKinematic(true);
+    // A crate dropped on the part comes to rest on it only if the simulation has it.
+    auto holds = [&] {
+        Rigidbody* crate = Crate(part->transform().position() + Vector3(0, 0.6f, 0));
+        app.RunUntil([&] { return crate->IsSleeping(); }, 60 * 4);
+        const float above = crate->transform().position().y - part->transform().position().y;
+        GameObject::Destroy(crate->gameObject());
+        app.RunFrame();
+        return std::abs(above - 0.5f) < 0.05f;
+    };
     app.RunFrame();
     EXPECT_EQ(part->attachedRigidbody(), outerBody);
+    EXPECT_TRUE(holds());
 
     Rigidbody* middleBody = middle->AddComponent<Rigidbody>();
     middleBody->SetIsKinematic(true);
     app.RunFrame();
     EXPECT_EQ(part->attachedRigidbody(), middleBody);
+    EXPECT_TRUE(holds());
 
     middleBody->SetEnabled(false);
     app.RunFrame();
     EXPECT_EQ(part->attachedRigidbody(), outerBody);
+    EXPECT_TRUE(holds());
 
     // Moved under another body: it goes with that one once the world's colliders
     // or bodies change next.
@@ -308,6 +340,7 @@ TEST_F(PhysicsBodyTest, ColliderBelongsToTheNearestBodyAboveItAsBodiesComeAndGo)
     middleBody->SetEnabled(true);
     app.RunFrame();
     EXPECT_EQ(part->attachedRigidbody(), otherBody);
+    EXPECT_TRUE(holds());
 
     // Moved out from under every body: a static collider again, where it was left.
     leaf->SetParent(nullptr);
@@ -319,6 +352,7 @@ TEST_F(PhysicsBodyTest, ColliderBelongsToTheNearestBodyAboveItAsBodiesComeAndGo)
     ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
     EXPECT_EQ(hit.collider, part);
     EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+    EXPECT_TRUE(holds());
 }
 
 // A move repeated from the same pose is not swept again while nothing it could
