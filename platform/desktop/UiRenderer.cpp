@@ -109,6 +109,25 @@ bool ClipFor(const ui::Graphic* g, engine::Rect& out) {
     return any;
 }
 
+// The planes of a view-projection's clip volume, pointing inwards.
+struct Frustum {
+    engine::Vector4 planes[6];
+
+    explicit Frustum(const engine::Matrix4& vp) {
+        const engine::Vector4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]), r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]),
+            r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]), r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+        planes[0] = r3 + r0, planes[1] = r3 - r0, planes[2] = r3 + r1, planes[3] = r3 - r1, planes[4] = r3 + r2, planes[5] = r3 - r2;
+    }
+    // False only when the sphere is wholly outside one plane.
+    bool MayContain(const Vector3& centre, float radius) const {
+        for (const engine::Vector4& p : planes) {
+            const Vector3 n(p);
+            if (glm::dot(n, centre) + p.w + radius * glm::length(n) < 0) return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 UiRenderer::UiRenderer(GpuResources& gpu) : _gpu(gpu), _shader(UI_VS, UI_FS, "ui") {
@@ -271,16 +290,30 @@ void UiRenderer::Draw(engine::Engine& engine, bool worldSpace, const engine::Mat
         _orderFrame = engine.FrameCount();
     }
     const std::vector<ui::Graphic*>& order = _order;
+    // World-space graphics wholly outside the view are left out. Texts may overflow
+    // their rect, so each is judged by a sphere twice its rect's half diagonal.
+    _inView.assign(order.size(), 1);
+    if (worldSpace) {
+        const Frustum frustum(mvp);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto corners = order[i]->rectTransform()->WorldCorners();  // bl, tl, tr, br
+            const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+            _inView[i] = frustum.MayContain(centre, glm::length(corners[2] - corners[0]));
+        }
+    }
     // Bake new glyphs first so the atlas uploads before it is drawn from.
-    for (ui::Graphic* g : order)
-        if (auto* t = dynamic_cast<ui::Text*>(g); t && _atlas.loaded()) {
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (auto* t = dynamic_cast<ui::Text*>(order[i]); t && _inView[i] && _atlas.loaded()) {
+            ui::Graphic* g = order[i];
             const float scale = worldSpace ? 1.0f : std::abs(g->transform().lossyScale().y);
             for (const auto& gi : t->glyphs())
                 if (gi.isVisible) _atlas.Get(gi.character, gi.bold, worldSpace ? 64 : static_cast<int>(std::lround(gi.fontSize * scale)));
         }
     _atlas.Commit();
     bool any = false;
-    for (ui::Graphic* g : order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (!_inView[i]) continue;
+        ui::Graphic* g = order[i];
         ui::Canvas* canvas = g->canvas();
         if (!canvas) continue;
         ui::Canvas* root = canvas->rootCanvas();

@@ -57,6 +57,7 @@ private:
     int _height = 0;
     int _drawCalls = 0, _glyphs = 0;
     std::vector<engine::ui::Graphic*> _order;  // of the frame `_orderFrame`
+    std::vector<char> _inView;  // per graphic of `_order`, in this pass
     std::int64_t _orderFrame = -1;
 };
 

@@ -23,7 +23,10 @@
 #include "platform/engine/rendering/Lighting.h"
 #include "platform/engine/rendering/Material.h"
 #include "platform/engine/rendering/Mesh.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/UIBuild.h"
 
 using namespace engine;
 
@@ -255,6 +258,43 @@ TEST_F(DesktopTest, CullingKeepsEverythingThatShows) {
     Frames(1);
     auto open = Capture();
     EXPECT_GT(pixel(open, {0, 0, 1.5f}).r + 20, lit.r);
+}
+
+// World-space UI outside the view is left out, but a panel with only a sliver in view
+// and one the camera turns to are still drawn.
+TEST_F(DesktopTest, WorldSpaceUiAtTheViewsEdgeIsDrawn) {
+    REQUIRE_DISPLAY();
+    app.engine().LoadScene("WorldUi", [](Scene&) {
+        LightingSettings::Current().SetSky(Sky::Gradient(Color(0.33f, 0.55f, 0.86f, 1), Color(0.86f, 0.90f, 0.96f, 1)));
+        auto panel = [](const std::string& name, Vector3 at, Color colour) {
+            GameObject* o = ui::CreateUIObject(name);
+            o->AddComponent<ui::Canvas>()->SetRenderMode(ui::RenderMode::WorldSpace);
+            ui::RequireRect(o)->SetSizeDelta(Vector2(200, 200));
+            o->transform().SetPosition(at);
+            o->transform().SetLocalScale(Vector3(0.01f));
+            ui::AddImage(ui::CreateStretched("Face", o), nullptr, colour, false);
+        };
+        // Its centre outside the view's left edge, a sliver of it inside.
+        panel("Edge", {-8.8f, 1.6f, 5}, Color(0.9f, 0.1f, 0.1f, 1));
+        // Behind the camera until it turns round.
+        panel("Behind", {0, 1.6f, -8}, Color(0.1f, 0.9f, 0.1f, 1));
+        auto* cam = GameObject::Create("Camera");
+        cam->transform().SetPosition({0, 1.6f, -3});
+        cam->AddComponent<Camera>()->SetMain(true);
+    });
+    Frames(3);
+    auto img = Capture();
+    for (int x = 2; x < 20; x += 4) {
+        Rgb p = At(img, x, 360);
+        EXPECT_TRUE(p.r > 150 && p.g < 60 && p.b < 60) << "edge x " << x << ": " << p.r << "," << p.g << "," << p.b;
+    }
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    cam->transform().SetEulerAngles({0, 180, 0});
+    Frames(1);
+    auto turned = Capture();
+    Rgb behind = PixelOf(turned, *cam, {0, 1.6f, -8});
+    EXPECT_TRUE(behind.g > 150 && behind.r < 60) << behind.r << "," << behind.g << "," << behind.b;
 }
 
 // Objects that keep still are drawn merged; each kind of change must still show in the
