@@ -89,6 +89,7 @@ struct Backend::Impl {
     BackendOptions options;
     double lastStart = 0;
     bool minimized = false;
+    bool windowHasDepthStencil = false;
     bool swapIntervalSet = false;
     int swapInterval = -2;
     int pixelW = 0, pixelH = 0;
@@ -146,6 +147,14 @@ Backend::Backend(engine::Engine& engine, BackendOptions options) : _engine(engin
     SDL_GL_MakeCurrent(im.window, im.gl);
     engine::Log::Info(std::string("desktop: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
                       reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    {
+        GLint depthBits = 0, stencilBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+        while (glGetError() != GL_NO_ERROR) {}
+        im.windowHasDepthStencil = depthBits >= 24 && stencilBits >= 8;
+    }
     im.gpu = std::make_unique<GpuResources>();
     im.scene = std::make_unique<SceneRenderer>(*im.gpu);
     im.ui = std::make_unique<UiRenderer>(*im.gpu);
@@ -165,8 +174,15 @@ Backend::Backend(engine::Engine& engine, BackendOptions options) : _engine(engin
         const float scale = std::clamp(RenderScale(_engine), 0.1f, 2.0f);
         const int rw = std::max(1, static_cast<int>(std::lround(w * scale)));
         const int rh = std::max(1, static_cast<int>(std::lround(h * scale)));
-        m.offscreen.Ensure(rw, rh);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.offscreen.fbo);
+        // At full scale the window's own buffers take the 3D view (no copy), when they
+        // have the depth and stencil it needs.
+        const bool direct = rw == w && rh == h && m.windowHasDepthStencil;
+        if (direct) {
+            m.offscreen.Release();
+        } else {
+            m.offscreen.Ensure(rw, rh);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : m.offscreen.fbo);
         CameraView view;
         if (ResolveCamera(_engine, static_cast<float>(w) / static_cast<float>(h), view))
             m.scene->Render(_engine, view, rw, rh, [&](const CameraView& v) {
@@ -174,9 +190,11 @@ Backend::Backend(engine::Engine& engine, BackendOptions options) : _engine(engin
             });
         else
             m.scene->ClearToSky(_engine, rw, rh);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.offscreen.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, rw, rh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, (rw == w && rh == h) ? GL_NEAREST : GL_LINEAR);
+        if (!direct) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m.offscreen.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, rw, rh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, (rw == w && rh == h) ? GL_NEAREST : GL_LINEAR);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m.ui->DrawScreenSpace(_engine, w, h);
         if (++m.frames % 600 == 0) m.gpu->Prune();

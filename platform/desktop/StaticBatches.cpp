@@ -159,8 +159,8 @@ void StaticBatches::Build(Cell& cell, std::vector<RendererPlacement>& placements
                 // How near this shape may come before it needs a finer level, and how far
                 // its object may go before a coarser one would be chosen.
                 const float d = distanceOf(p), scaled = p.radius * eye.focal;
-                if (level > 0) cell.nearSlack = std::min(cell.nearSlack, d - scaled / (level == 1 ? 24.0f : 8.0f));
-                if (level < 2) cell.farSlack = std::min(cell.farSlack, f.scaled / ((level == 0 ? 24.0f : 8.0f) * DETAIL_MARGIN) - f.distance);
+                if (level > 0) cell.nearSlack = std::min(cell.nearSlack, d - scaled / DETAIL_FLOOR[level - 1]);
+                if (DETAIL_FLOOR[level] > 0) cell.farSlack = std::min(cell.farSlack, f.scaled / (DETAIL_FLOOR[level] * DETAIL_MARGIN) - f.distance);
                 mesh = &engine::Mesh::Primitive(static_cast<engine::PrimitiveType>(p.round), level);
             }
             const auto& material = r.sharedMaterial();

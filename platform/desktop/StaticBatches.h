@@ -92,8 +92,13 @@ public:
 
     // The level of detail of a round shape whose radius covers `pixels` on screen (or
     // texels of the shadow map): fewer segments once the polygon's corners stay within
-    // a pixel of the full shape's outline.
-    static int DetailFor(float pixels) { return pixels >= 24.0f ? 0 : pixels >= 8.0f ? 1 : 2; }
+    // a pixel of the full shape's outline. Level L serves radii from DETAIL_FLOOR[L] up.
+    static constexpr float DETAIL_FLOOR[engine::Mesh::PRIMITIVE_LEVELS] = {48.0f, 12.0f, 3.0f, 0.0f};
+    static int DetailFor(float pixels) {
+        int level = 0;
+        while (level + 1 < engine::Mesh::PRIMITIVE_LEVELS && pixels < DETAIL_FLOOR[level]) ++level;
+        return level;
+    }
     const std::unordered_map<std::uint64_t, Cell>& cells() const { return _cells; }
     void Clear();
 

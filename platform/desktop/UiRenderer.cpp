@@ -265,7 +265,12 @@ void UiRenderer::Draw(engine::Engine& engine, bool worldSpace, const engine::Mat
     if (!system) return;
     _height = worldSpace ? 0 : height;
     (void)width;
-    std::vector<ui::Graphic*> order = system->DrawOrder();
+    // The screen pass draws from the order the world pass of its frame found.
+    if (worldSpace || _orderFrame != engine.FrameCount()) {
+        _order = system->DrawOrder();
+        _orderFrame = engine.FrameCount();
+    }
+    const std::vector<ui::Graphic*>& order = _order;
     // Bake new glyphs first so the atlas uploads before it is drawn from.
     for (ui::Graphic* g : order)
         if (auto* t = dynamic_cast<ui::Text*>(g); t && _atlas.loaded()) {
@@ -313,6 +318,8 @@ void UiRenderer::DrawScreenSpace(engine::Engine& engine, int width, int height) 
     _glyphs = 0;
     glViewport(0, 0, width, height);
     Draw(engine, false, glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -10000.0f, 10000.0f), width, height);
+    _order.clear();
+    _orderFrame = -1;
 }
 
 void UiRenderer::DrawWorldSpace(engine::Engine& engine, const engine::Matrix4& viewProj, int width, int height) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,8 @@ private:
     engine::Rect _clipRect;
     int _height = 0;
     int _drawCalls = 0, _glyphs = 0;
+    std::vector<engine::ui::Graphic*> _order;  // of the frame `_orderFrame`
+    std::int64_t _orderFrame = -1;
 };
 
 }  // namespace desktop

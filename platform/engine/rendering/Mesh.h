@@ -37,8 +37,8 @@ public:
     static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
     // The same shape with fewer segments, for drawing it small: level 0 is the shape
     // itself; each further level halves the segments of the sphere, capsule and
-    // cylinder (32 around at level 0). Other shapes have level 0 only.
-    static constexpr int PRIMITIVE_LEVELS = 3;
+    // cylinder (32 around at level 0, 4 at the last). Other shapes have level 0 only.
+    static constexpr int PRIMITIVE_LEVELS = 4;
     static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type, int level);
 
     const std::string& name() const { return _name; }

@@ -46,6 +46,14 @@ Rgb At(const desktop::FrameImage& img, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
+// The colour drawn where a world point shows (it must be in view).
+Rgb PixelOf(const desktop::FrameImage& img, const Camera& cam, Vector3 world) {
+    Vector3 s = cam.WorldToScreenPoint(world);
+    const int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
+    EXPECT_TRUE(s.z > 0 && x >= 0 && x < img.width && y >= 0 && y < img.height) << "not in view";
+    return At(img, std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
+}
+
 // Share of pixels in a region that differ from a colour by more than a little.
 double DifferentShare(const desktop::FrameImage& img, int x0, int y0, int x1, int y1, Rgb c) {
     int diff = 0, all = 0;
@@ -212,12 +220,7 @@ TEST_F(DesktopTest, CullingKeepsEverythingThatShows) {
     Frames(3);
     Camera* cam = Camera::main();
     ASSERT_TRUE(cam);
-    auto pixel = [&](const desktop::FrameImage& img, Vector3 world) {
-        Vector3 s = cam->WorldToScreenPoint(world);
-        const int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
-        EXPECT_TRUE(s.z > 0 && x >= 0 && x < img.width && y >= 0 && y < img.height) << "not in view";
-        return At(img, std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
-    };
+    auto pixel = [&](const desktop::FrameImage& img, Vector3 world) { return PixelOf(img, *cam, world); };
     auto img = Capture();
     for (int x = 2; x < 20; x += 4) {
         Rgb p = At(img, x, 360);
@@ -293,12 +296,7 @@ TEST_F(DesktopTest, StillObjectsDrawnTogetherShowEveryChange) {
     Frames(3);
     Camera* cam = Camera::main();
     ASSERT_TRUE(cam);
-    auto pixel = [&](const desktop::FrameImage& img, Vector3 world) {
-        Vector3 s = cam->WorldToScreenPoint(world);
-        const int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
-        EXPECT_TRUE(s.z > 0 && x >= 0 && x < img.width && y >= 0 && y < img.height) << "not in view";
-        return At(img, std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
-    };
+    auto pixel = [&](const desktop::FrameImage& img, Vector3 world) { return PixelOf(img, *cam, world); };
     auto isRed = [](Rgb p) { return p.r > 120 && p.g < 60 && p.b < 60; };
     auto isGreen = [](Rgb p) { return p.g > 100 && p.r < 60 && p.b < 60; };
     auto isBlue = [](Rgb p) { return p.b > 120 && p.r < 60; };
