@@ -286,6 +286,7 @@ Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> fn, 
 }
 
 void Engine::RemoveFrameHook(HookId id) {
+    ++_hooksRemoved;
     _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [id](const Hook& h) { return h.id == id; }), _hooks.end());
 }
 
@@ -299,12 +300,25 @@ void Engine::Step(float dt) {
     _time += _deltaTime;
     _unscaledTime += dt;
 
+    // The hooks of the phase as it starts; one removed meanwhile is skipped.
     auto runPhase = [this](FramePhase phase) {
-        std::vector<std::pair<HookId, std::function<void()>>> due;
+        if (_dueDepth == _dueHooks.size()) _dueHooks.push_back(std::make_unique<std::vector<std::pair<HookId, std::function<void()>>>>());
+        auto& due = *_dueHooks[_dueDepth];
+        due.clear();
         for (auto& h : _hooks)
             if (h.phase == phase) due.emplace_back(h.id, h.fn);
+        ++_dueDepth;
+        struct Leave {  // the copies go when the phase ends; the room is kept
+            std::size_t& depth;
+            std::vector<std::pair<HookId, std::function<void()>>>& due;
+            ~Leave() {
+                due.clear();
+                --depth;
+            }
+        } leave{_dueDepth, due};
+        const std::uint64_t removed = _hooksRemoved;
         for (auto& [id, fn] : due) {
-            bool still = std::any_of(_hooks.begin(), _hooks.end(), [id = id](const Hook& h) { return h.id == id; });
+            bool still = removed == _hooksRemoved || std::any_of(_hooks.begin(), _hooks.end(), [id = id](const Hook& h) { return h.id == id; });
             if (still) Guarded("frame hook", fn);
         }
     };

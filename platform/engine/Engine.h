@@ -230,6 +230,10 @@ private:
     };
     std::vector<Hook> _hooks;
     HookId _nextHook = 1;
+    std::uint64_t _hooksRemoved = 0;  // bumped by every removal
+    // The hooks due in a phase, one list per nesting level of Step (kept to spare allocations).
+    std::vector<std::unique_ptr<std::vector<std::pair<HookId, std::function<void()>>>>> _dueHooks;
+    std::size_t _dueDepth = 0;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _services;
 

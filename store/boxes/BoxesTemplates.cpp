@@ -139,8 +139,9 @@ void BuildBox(GameObject& root, std::int32_t boxType) {
     pivot->transform().SetLocalPosition({0, -hh, 0});
     parts.bottomPivot = &pivot->transform();
 
+    static const auto lidController = LidController();  // shared, as the figures' is: it is only read
     auto* animator = root.AddComponent<engine::Animator>();
-    animator->SetController(LidController());
+    animator->SetController(lidController);
     parts.animator = animator;
 
     // Focused, the box is outlined in green.

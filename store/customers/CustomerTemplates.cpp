@@ -171,7 +171,7 @@ void CustomerFigurePose::SetParts(engine::Animator* animator, engine::GameObject
 
 void CustomerFigurePose::Update() {
     auto* animator = _animator.Get();
-    if (!animator || !_leftLeg || !_rightLeg || !_leftArm || !_rightArm) return;
+    if (!animator) return;
     static const int WALK = engine::Animator::StringToHash("Walk");
     static const int PICK_UP_HIGH = engine::Animator::StringToHash("Pick Up High");
     static const int PICK_UP_MEDIUM = engine::Animator::StringToHash("Pick Up Medium");
@@ -183,8 +183,9 @@ void CustomerFigurePose::Update() {
     float legSwing = 0, armSwing = 0, reach = 0;
     if (is(WALK)) {
         _phase += dt * 7.0f;
-        legSwing = 28.0f * std::sin(_phase);
-        armSwing = 22.0f * std::sin(_phase);
+        const float wave = std::sin(_phase);
+        legSwing = 28.0f * wave;
+        armSwing = 22.0f * wave;
     } else {
         _phase = 0;
     }
@@ -194,18 +195,23 @@ void CustomerFigurePose::Update() {
     else if (is(HAND_MONEY)) reach = -75.0f;
     else if (is(EXPENSIVE)) reach = -30.0f * std::sin(t * 3.14159f);
     const float rightArm = reach != 0 ? reach : armSwing;
-    // A figure standing still keeps its pose: touch the limbs only when it changes.
+    // A figure standing still keeps its pose: touch the limbs only when it changes (and
+    // once one is gone, never: a figure missing a limb is not posed).
     if (_posed && legSwing == _legSwing && armSwing == _armSwing && rightArm == _rightArmSwing) return;
+    engine::GameObject *leftLeg = _leftLeg.Get(), *rightLeg = _rightLeg.Get(), *leftArm = _leftArm.Get(), *rightArmLimb = _rightArm.Get();
+    if (!leftLeg || !rightLeg || !leftArm || !rightArmLimb) return;
     _posed = true;
     _legSwing = legSwing;
     _armSwing = armSwing;
     _rightArmSwing = rightArm;
-    // Turns about x alone (the same rotations as Euler angles (a, 0, 0)).
-    auto swing = [](engine::GameObject* limb, float degrees) { limb->transform().SetLocalRotation(engine::math::AngleAxis(degrees, engine::math::RIGHT)); };
-    swing(_leftLeg.Get(), legSwing);
-    swing(_rightLeg.Get(), -legSwing);
-    swing(_leftArm.Get(), -armSwing);
-    swing(_rightArm.Get(), rightArm);
+    // Turns about x alone (the same rotations as Euler angles (a, 0, 0)). A limb swung
+    // the other way turns by the conjugate, bit for bit (sine is odd and cosine even).
+    const engine::Quaternion leg = engine::math::AngleAxis(legSwing, engine::math::RIGHT);
+    const engine::Quaternion arm = engine::math::AngleAxis(armSwing, engine::math::RIGHT);
+    leftLeg->transform().SetLocalRotation(leg);
+    rightLeg->transform().SetLocalRotation(glm::conjugate(leg));
+    leftArm->transform().SetLocalRotation(glm::conjugate(arm));
+    rightArmLimb->transform().SetLocalRotation(reach != 0 ? engine::math::AngleAxis(rightArm, engine::math::RIGHT) : arm);
 }
 
 void RegisterCustomerTemplates() {

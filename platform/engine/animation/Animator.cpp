@@ -24,12 +24,10 @@ AnimatorController& AnimatorController::AddTransition(AnimatorTransition t, int 
     return *this;
 }
 
-const CompiledAnimatorController& AnimatorController::Compiled() const {
-    bool current = _hasCompiled && _compiled.layers.size() == layers.size() && _compiled.parameterCount == parameters.size();
-    for (std::size_t li = 0; current && li < layers.size(); ++li)
-        current = _compiled.layers[li].stateCount == layers[li].states.size() && _compiled.layers[li].transitionCount == layers[li].transitions.size();
-    if (current) return _compiled;
+const CompiledAnimatorController& AnimatorController::Compile() const {
+    static std::uint64_t builds = 0;
     _compiled = CompiledAnimatorController{};
+    _compiled.generation = ++builds;
     _compiled.parameterCount = parameters.size();
     for (const auto& l : layers) {
         CompiledAnimatorController::Layer cl;
@@ -53,8 +51,24 @@ const CompiledAnimatorController& AnimatorController::Compiled() const {
             for (std::size_t i = 0; i < l.states.size() && ct.target < 0; ++i)
                 if (cl.shortHashes[i] == toHash || cl.fullHashes[i] == toHash) ct.target = static_cast<int>(i);
             for (const auto& c : t.conditions) ct.conditionHashes.push_back(Animator::StringToHash(c.parameter));
+            ct.firstCondition = _compiled.conditionCount;
+            _compiled.conditionCount += ct.conditionHashes.size();
             cl.transitions.push_back(std::move(ct));
         }
+        for (std::size_t s = 0; s < l.states.size(); ++s) {
+            cl.leavingStart.push_back(cl.leaving.size());
+            const int current = cl.nameIds[s];
+            for (std::size_t ti = 0; ti < l.transitions.size(); ++ti) {
+                const auto& t = l.transitions[ti];
+                const auto& ct = cl.transitions[ti];
+                if (t.conditions.empty() && !t.hasExitTime) continue;
+                if (ct.fromName != -1 && ct.fromName != current) continue;
+                if (ct.fromName == -1 && ct.toName == current) continue;
+                if (ct.target < 0) continue;
+                cl.leaving.push_back(static_cast<int>(ti));
+            }
+        }
+        cl.leavingStart.push_back(cl.leaving.size());
         _compiled.layers.push_back(std::move(cl));
     }
     _hasCompiled = true;
@@ -90,6 +104,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> c) {
 
 void Animator::Rebind() {
     _params.clear();
+    _boundGeneration = 0;
     _layers.clear();
     if (!_controller) return;
     for (auto& p : _controller->parameters) {
@@ -169,10 +184,9 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return info;
 }
 
-bool Animator::Holds(const AnimatorCondition& c, int parameterHash) const {
-    auto it = _params.find(parameterHash);
-    if (it == _params.end()) return false;
-    float v = it->second.value;
+bool Animator::Holds(const AnimatorCondition& c, const Param* p) {
+    if (!p) return false;
+    float v = p->value;
     switch (c.mode) {
         case AnimatorConditionMode::If: return v != 0;
         case AnimatorConditionMode::IfNot: return v == 0;
@@ -184,32 +198,42 @@ bool Animator::Holds(const AnimatorCondition& c, int parameterHash) const {
     return false;
 }
 
+void Animator::BindConditions(const CompiledAnimatorController& compiled) {
+    _conditionParams.assign(compiled.conditionCount, nullptr);
+    for (const auto& cl : compiled.layers)
+        for (const auto& ct : cl.transitions)
+            for (std::size_t ci = 0; ci < ct.conditionHashes.size(); ++ci) {
+                auto it = _params.find(ct.conditionHashes[ci]);
+                if (it != _params.end()) _conditionParams[ct.firstCondition + ci] = &it->second;
+            }
+    _boundGeneration = compiled.generation;
+}
+
 void Animator::Tick(float dt) {
-    if (!_controller) return;
-    const auto& compiled = _controller->Compiled();
+    if (_controller) Step(dt, _controller->Compiled());
+}
+
+void Animator::Step(float dt, const CompiledAnimatorController& compiled) {
+    if (_boundGeneration != compiled.generation) BindConditions(compiled);
     for (int li = 0; li < layerCount(); ++li) {
         const auto& layer = _controller->layers[static_cast<std::size_t>(li)];
         const auto& cl = compiled.layers[static_cast<std::size_t>(li)];
         LayerState& ls = _layers[static_cast<std::size_t>(li)];
         if (ls.state < 0) continue;
-        const auto& st = layer.states[static_cast<std::size_t>(ls.state)];
+        const auto state = static_cast<std::size_t>(ls.state);
+        const auto& st = layer.states[state];
         if (st.length > 0) ls.normalizedTime += dt * _speed * st.speed / st.length;
-        const int current = cl.nameIds[static_cast<std::size_t>(ls.state)];
-        for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+        for (std::size_t k = cl.leavingStart[state], end = cl.leavingStart[state + 1]; k < end; ++k) {
+            const auto ti = static_cast<std::size_t>(cl.leaving[k]);
             const auto& t = layer.transitions[ti];
             const auto& ct = cl.transitions[ti];
-            if (t.conditions.empty() && !t.hasExitTime) continue;
-            if (ct.fromName != -1 && ct.fromName != current) continue;
-            if (ct.fromName == -1 && ct.toName == current) continue;
             if (t.hasExitTime && ls.normalizedTime < t.exitTime) continue;
+            Param* const* params = _conditionParams.data() + ct.firstCondition;
             bool ok = true;
-            for (std::size_t ci = 0; ok && ci < t.conditions.size(); ++ci) ok = Holds(t.conditions[ci], ct.conditionHashes[ci]);
+            for (std::size_t ci = 0; ok && ci < t.conditions.size(); ++ci) ok = Holds(t.conditions[ci], params[ci]);
             if (!ok) continue;
-            if (ct.target < 0) continue;
-            for (int hash : ct.conditionHashes) {
-                auto it = _params.find(hash);
-                if (it != _params.end() && it->second.type == AnimatorParameterType::Trigger) it->second.value = 0;
-            }
+            for (std::size_t ci = 0; ci < t.conditions.size(); ++ci)
+                if (params[ci] && params[ci]->type == AnimatorParameterType::Trigger) params[ci]->value = 0;
             ls = LayerState{ct.target, 0};
             break;
         }
@@ -225,11 +249,20 @@ void Animator::OnDisable() {
 // ---------------------------------------------------------------- service
 
 AnimationSystem::AnimationSystem(Engine& engine) : _engine(engine) {
-    // Tick calls out to nothing, so no animator joins or leaves the list during the loop.
+    // Tick calls out to nothing, so no animator joins or leaves the list during the loop
+    // and no controller changes: animators that share one in a row share its check.
     engine.AddFrameHook(FramePhase::Late, [this] {
+        const AnimatorController* last = nullptr;
+        const CompiledAnimatorController* compiled = nullptr;
         for (Animator* a : _animators) {
+            const AnimatorController* c = a->_controller.get();
+            if (!c) continue;
+            if (c != last) {
+                last = c;
+                compiled = &c->Compiled();
+            }
             float dt = a->updateMode() == Animator::UpdateMode::UnscaledTime ? _engine.unscaledDeltaTime() : _engine.deltaTime();
-            a->Tick(dt);
+            a->Step(dt, *compiled);
         }
     }, 0);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,15 +56,23 @@ struct CompiledAnimatorController {
         int toName = -2;    // name id of the state named exactly `to`, -2 none
         int target = -1;    // the state `to` finds by short or full-path name, -1 none
         std::vector<int> conditionHashes;
+        std::size_t firstCondition = 0;  // where its conditions start among the controller's
     };
     struct Layer {
         std::vector<int> shortHashes, fullHashes;
         std::vector<int> nameIds;  // per state: the first state with the same name
         std::vector<Transition> transitions;
+        // Per state, in order, the transitions that can leave it (they have a condition or
+        // an exit time, start there or at any state but lead elsewhere, and have a target):
+        // those of state s are leaving[leavingStart[s]] up to leaving[leavingStart[s + 1]].
+        std::vector<int> leaving;
+        std::vector<std::size_t> leavingStart;
         std::size_t stateCount = 0, transitionCount = 0;
     };
     std::vector<Layer> layers;
     std::size_t parameterCount = 0;
+    std::size_t conditionCount = 0;  // over every transition of every layer
+    std::uint64_t generation = 0;    // different for every build of any controller
 };
 
 // An animator controller as data (an asset shared by animators). States, transitions
@@ -82,9 +89,17 @@ public:
     AnimatorController& AddTransition(AnimatorTransition t, int layer = 0);
 
     // Rebuilt when states, transitions, layers or parameters were added since.
-    const CompiledAnimatorController& Compiled() const;
+    const CompiledAnimatorController& Compiled() const { return IsCompiledCurrent() ? _compiled : Compile(); }
 
 private:
+    bool IsCompiledCurrent() const {
+        if (!_hasCompiled || _compiled.layers.size() != layers.size() || _compiled.parameterCount != parameters.size()) return false;
+        for (std::size_t li = 0; li < layers.size(); ++li)
+            if (_compiled.layers[li].stateCount != layers[li].states.size() || _compiled.layers[li].transitionCount != layers[li].transitions.size())
+                return false;
+        return true;
+    }
+    const CompiledAnimatorController& Compile() const;
     mutable CompiledAnimatorController _compiled;
     mutable bool _hasCompiled = false;
 };
@@ -153,14 +168,62 @@ private:
         int state = -1;
         float normalizedTime = 0;
     };
+    // The parameters by name hash, in one block (animators have a handful).
+    struct ParamTable {
+        std::vector<std::pair<int, Param>> entries;
+        using iterator = std::vector<std::pair<int, Param>>::iterator;
+        using const_iterator = std::vector<std::pair<int, Param>>::const_iterator;
+        iterator find(int hash) {
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (it->first == hash) return it;
+            return entries.end();
+        }
+        const_iterator find(int hash) const { return const_cast<ParamTable*>(this)->find(hash); }
+        iterator end() { return entries.end(); }
+        const_iterator end() const { return entries.end(); }
+        std::size_t count(int hash) const { return find(hash) == end() ? 0 : 1; }
+        void clear() { entries.clear(); }
+        Param& operator[](int hash) {
+            auto it = find(hash);
+            if (it != end()) return it->second;
+            entries.emplace_back(hash, Param{AnimatorParameterType::Float, 0});
+            return entries.back().second;
+        }
+    };
+    // The layers' states; the first kept in the animator itself (most have one layer).
+    struct LayerStates {
+        LayerState first;
+        std::vector<LayerState> more;
+        std::size_t count = 0;
+        std::size_t size() const { return count; }
+        void clear() {
+            count = 0;
+            more.clear();
+        }
+        void push_back(const LayerState& s) {
+            if (count++ == 0) first = s;
+            else more.push_back(s);
+        }
+        LayerState& operator[](std::size_t i) { return i == 0 ? first : more[i - 1]; }
+        const LayerState& operator[](std::size_t i) const { return i == 0 ? first : more[i - 1]; }
+    };
     void SetValue(int hash, float v);
     float GetValue(int hash) const;
-    bool Holds(const AnimatorCondition& c, int parameterHash) const;
+    friend class AnimationSystem;
+    // Tick with the controller's compiled form at hand (current: nothing changed it since).
+    void Step(float dt, const CompiledAnimatorController& compiled);
+    static bool Holds(const AnimatorCondition& c, const Param* p);
     int FindState(int layer, int hash) const;
+    // Points every transition condition at its parameter (null: the animator has none).
+    void BindConditions(const CompiledAnimatorController& compiled);
 
     std::shared_ptr<AnimatorController> _controller;
-    std::map<int, Param> _params;
-    std::vector<LayerState> _layers;
+    ParamTable _params;
+    // The parameters of the compiled controller's conditions; valid while its generation
+    // is _boundGeneration (0: not bound, as after every Rebind, the only place _params grows).
+    std::vector<Param*> _conditionParams;
+    std::uint64_t _boundGeneration = 0;
+    LayerStates _layers;
     float _speed = 1;
     UpdateMode _updateMode = UpdateMode::Normal;
 };

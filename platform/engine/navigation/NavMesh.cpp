@@ -28,7 +28,13 @@ struct CellRect {
     bool Intersects(const CellRect& o) const { return !empty() && !o.empty() && x0 <= o.x1 && o.x0 <= x1 && z0 <= o.z1 && o.z0 <= z1; }
 };
 
-float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// std::hypot of the float differences, inline: for finite values this is glibc's own
+// hypotf (the squares of floats are exact in double), at a fraction of the call's cost.
+inline float FlatDistance(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    const float d = static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dz) * dz));
+    return std::isfinite(d) ? d : std::hypot(dx, dz);
+}
 // Whether agent `i` at `p` is ahead of agent `j` at `q` in the queue for `goal`.
 bool NearerTo(const Vector3& goal, const Vector3& p, std::size_t i, const Vector3& q, std::size_t j) {
     float dp = FlatDistance(p, goal), dq = FlatDistance(q, goal);
@@ -84,6 +90,8 @@ struct NavigationWorld::Impl {
     std::vector<Vector3> agentPos, agentStart;  // scratch for MoveAgents
     std::vector<char> agentResting;
     std::vector<float> agentRadius;
+    std::vector<float> agentX, agentZ;  // the positions again, flat, for the pair tests
+    std::vector<std::int32_t> agentNear;
 
     static constexpr int DX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int DZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -536,6 +544,7 @@ void NavigationWorld::ObstacleChanged(NavMeshObstacle* o) {
 void NavigationWorld::Add(NavMeshAgent* a) {
     a->_world = this;
     a->_lastPosition = a->transform().position();
+    a->_heightOn = 0;
     _impl->agents.push_back(a);
 }
 void NavigationWorld::Remove(NavMeshAgent* a) {
@@ -670,15 +679,39 @@ void NavigationWorld::MoveAgents(float dt) {
     auto& start = im.agentStart;
     auto& resting = im.agentResting;
     auto& radius = im.agentRadius;  // kept beside the positions: the pair tests below read only these
+    auto& xs = im.agentX;
+    auto& zs = im.agentZ;
+    auto& near = im.agentNear;
     pos.resize(n);
     start.resize(n);
     resting.resize(n);
     radius.resize(n);
+    xs.resize(n);
+    zs.resize(n);
+    near.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         pos[i] = start[i] = agents[i]->transform().position();
         resting[i] = agents[i]->isResting();
         radius[i] = agents[i]->_radius;
+        xs[i] = pos[i].x;
+        zs[i] = pos[i].z;
     }
+    // Which agents from `from` on may be within reach of (x, z), and how many: a quick
+    // pass the exact tests below only look past (the margin keeps it from judging a pair
+    // they would take).
+    auto markNear = [&near, &xs, &zs, &radius, n](std::size_t from, float x, float z, float r, float extra) {
+        const float* __restrict px = xs.data();
+        const float* __restrict pz = zs.data();
+        const float* __restrict pr = radius.data();
+        std::int32_t* __restrict out = near.data();
+        std::int32_t count = 0;
+        for (std::size_t j = from; j < n; ++j) {
+            const float dx = px[j] - x, dz = pz[j] - z, reach = r + pr[j] + extra;
+            out[j] = !(dx * dx + dz * dz > reach * reach * 1.01f);
+            count += out[j];
+        }
+        return count;
+    };
 
     for (std::size_t i = 0; i < n; ++i) {
         NavMeshAgent& a = *agents[i];
@@ -704,13 +737,12 @@ void NavigationWorld::MoveAgents(float dt) {
                 // Yield to resting agents in the way; near the goal, queue behind agents
                 // nearer to it (on a tie the earlier agent goes first); step aside for
                 // agents walking head-on.
-                for (std::size_t j = 0; j < n && desired > 0; ++j) {
-                    if (j == i) continue;
+                const bool anyNear = markNear(0, p.x, p.z, radius[i], 0.05f) > near[i];  // itself aside
+                for (std::size_t j = 0; anyNear && j < n && desired > 0; ++j) {
+                    if (j == i || !near[j]) continue;
                     Vector3 to = pos[j] - p;
                     to.y = 0;
                     const float reach = radius[i] + radius[j] + 0.05f;
-                    // Far apart for sure (the margin keeps the exact test below the judge).
-                    if (to.x * to.x + to.z * to.z > reach * reach * 1.01f) continue;
                     NavMeshAgent& b = *agents[j];
                     float dist = glm::length(to);
                     if (dist > reach || dist < 1e-6f) continue;
@@ -772,17 +804,21 @@ void NavigationWorld::MoveAgents(float dt) {
             a._velocity = Vector3(0);
         }
         pos[i] = p;
+        xs[i] = p.x;
+        zs[i] = p.z;
     }
 
     // Keep moving agents apart; resting ones are never pushed.
     for (std::size_t i = 0; i < n; ++i) resting[i] = agents[i]->isResting();
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) {
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int32_t nearAhead = markNear(i + 1, xs[i], zs[i], radius[i], 0.0f);
+        for (std::size_t j = i + 1; nearAhead > 0 && j < n; ++j) {
+            if (!near[j]) continue;
+            --nearAhead;
             if (resting[i] && resting[j]) continue;
             Vector3 d = pos[i] - pos[j];
             d.y = 0;
             float minD = radius[i] + radius[j];
-            if (d.x * d.x + d.z * d.z > minD * minD * 1.01f) continue;
             float dist = glm::length(d);
             if (dist >= minD) continue;
             Vector3 nrm = dist > 1e-6f ? d / dist : Vector3(std::cos(static_cast<float>(i)), 0, std::sin(static_cast<float>(i)));
@@ -798,16 +834,28 @@ void NavigationWorld::MoveAgents(float dt) {
             }
             float wj = 1.0f - wi;
             Vector3 pi = pos[i] + nrm * overlap * wi, pj = pos[j] - nrm * overlap * wj;
-            if (wi > 0 && im.WalkAt(pi.x, pi.z)) pos[i] = pi;
-            if (wj > 0 && im.WalkAt(pj.x, pj.z)) pos[j] = pj;
+            if (wi > 0 && im.WalkAt(pi.x, pi.z)) {
+                pos[i] = pi;
+                xs[i] = pi.x;
+                zs[i] = pi.z;
+                nearAhead = markNear(j + 1, pi.x, pi.z, radius[i], 0.0f);  // the pairs after this one see it moved
+            }
+            if (wj > 0 && im.WalkAt(pj.x, pj.z)) {
+                pos[j] = pj;
+                xs[j] = pj.x;
+                zs[j] = pj.z;
+            }
         }
+    }
 
     for (std::size_t i = 0; i < n; ++i) {
         NavMeshAgent& a = *agents[i];
         Vector3 p = pos[i];
-        p.y = im.HeightAt(p, p.y);
+        // One that stayed where the last update set it on this surface already has its height.
+        if (p != a._lastPosition || a._heightOn != _surfaceVersion) p.y = im.HeightAt(p, p.y);
         if (p != start[i]) a.transform().SetPosition(p);
         a._lastPosition = p;
+        a._heightOn = _surfaceVersion;
         if (a._updateRotation && glm::length(a._velocity) > 1e-3f) {
             Quaternion target = math::LookRotation(glm::normalize(Vector3(a._velocity.x, 0, a._velocity.z)));
             Quaternion now = a.transform().rotation();
@@ -886,6 +934,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     bool onSurface = _world && _world->SamplePosition(position, &p, SNAP_DISTANCE);
     transform().SetPosition(onSurface ? p : position);
     _lastPosition = transform().position();
+    _heightOn = 0;
     return onSurface;
 }
 

@@ -129,6 +129,7 @@ private:
     bool _waiting = false;
     Vector3 _velocity{0};
     Vector3 _lastPosition{0};
+    std::uint64_t _heightOn = 0;  // the surface on which the last update set _lastPosition's height
     std::uint64_t _plannedOn = 0;
 };
 

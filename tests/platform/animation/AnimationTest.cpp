@@ -174,4 +174,33 @@ TEST(Animator, ControllerGrownWhileInUse) {
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Shake"));
 }
 
+// An animator that has stepped keeps reading its own parameters after Rebind or a new
+// controller, and two controllers' transitions never see each other's parameters.
+TEST(Animator, ConditionsFollowRebindAndANewController) {
+    Headless app;
+    auto* a = GameObject::Create("Box")->AddComponent<Animator>();
+    a->SetController(BoxController());
+    app.RunFrame();
+    a->Rebind();  // fresh parameters: the trigger set now must be the one the transition reads
+    a->SetTrigger("Open");
+    app.RunFrame();
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Opening"));
+
+    auto other = std::make_shared<AnimatorController>();
+    other->AddParameter("Go", AnimatorParameterType::Bool)
+        .AddParameter("Open", AnimatorParameterType::Float)
+        .AddState("Rest", 1, true)
+        .AddState("Run", 1, true)
+        .AddTransition({"Rest", "Run", {{"Go", AnimatorConditionMode::If}, {"Open", AnimatorConditionMode::Greater, 2}}});
+    a->SetController(other);
+    a->SetBool("Go", true);
+    a->SetFloat("Open", 1);
+    app.RunFrame();
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Rest"));
+    a->SetFloat("Open", 3);
+    app.RunFrame();
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    EXPECT_TRUE(a->GetBool("Go"));  // only triggers are consumed
+}
+
 }  // namespace

@@ -14,9 +14,10 @@ namespace {
 class NavigationTest : public ::testing::Test {
 protected:
     Headless app;
+    GameObject* floor = nullptr;
 
     void SetUp() override {
-        auto* floor = GameObject::Create("store floor");
+        floor = GameObject::Create("store floor");
         floor->transform().SetPosition({0, 0, 0});
         floor->AddComponent<NavMeshArea>(Vector2(20, 20));
     }
@@ -70,6 +71,35 @@ TEST_F(NavigationTest, RemainingDistanceFollowsTheCornersAhead) {
     app.RunFrame();
     EXPECT_NEAR(a->remainingDistance(), pathFromHere(), 1e-3f);
     EXPECT_GT(a->remainingDistance(), 10.0f);
+}
+
+// Agents standing still keep to the surface's height: when the floor is raised, when
+// something lifts them, and after they left the surface and came back.
+TEST_F(NavigationTest, AgentsAtRestFollowTheSurfaceHeight) {
+    NavMeshAgent* idle = Agent({2, 0, 2});
+    NavMeshAgent* arrived = Agent({-3, 0, 0});
+    ASSERT_TRUE(arrived->SetDestination({-1, 0, 0}));
+    app.RunSeconds(2);
+    ASSERT_TRUE(arrived->isResting());
+    const Vector3 at = arrived->transform().position();
+
+    floor->transform().SetPosition({0, 0.4f, 0});
+    app.RunFrame();
+    EXPECT_FLOAT_EQ(idle->transform().position().y, 0.4f);
+    EXPECT_FLOAT_EQ(arrived->transform().position().y, 0.4f);
+    EXPECT_FLOAT_EQ(arrived->transform().position().x, at.x);
+
+    idle->transform().SetPosition({2, 3, 2});
+    app.RunFrame();
+    EXPECT_FLOAT_EQ(idle->transform().position().y, 0.4f);
+
+    idle->SetEnabled(false);
+    floor->transform().SetPosition({0, 0.7f, 0});
+    app.RunFrame();
+    idle->SetEnabled(true);
+    app.RunFrame();
+    EXPECT_FLOAT_EQ(idle->transform().position().y, 0.7f);
+    EXPECT_FLOAT_EQ(arrived->transform().position().y, 0.7f);
 }
 
 TEST_F(NavigationTest, AgentWalksAroundAnObstacleAndReportsArrivalByTheRules) {
