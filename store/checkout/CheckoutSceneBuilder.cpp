@@ -220,7 +220,7 @@ PosPaymentPanel* BuildCardKeypad(const Ui& ui, GameObject* parent) {
 }
 
 View::LeaveCheckOutButton* BuildLeaveButton(const Ui& ui, GameObject* parent) {
-    GameObject* o = CreateBox("LeaveCheckOutButton", parent, Vector2(0, 1), Vector2(0, 1), Vector2(220, 72), Vector2(28, -28));
+    GameObject* o = CreateBox("LeaveCheckOutButton", parent, Vector2(0, 0), Vector2(0.5f, 0.5f), Vector2(220, 72), Vector2(138, 64));
     Image* face = ui.Img(o, "RoundedRect", LEAVE, true);
     auto* button = o->AddComponent<BaseButtonUI>();
     button->SetTargetGraphic(face);

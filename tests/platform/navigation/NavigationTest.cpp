@@ -100,6 +100,12 @@ TEST_F(NavigationTest, AgentsAtRestFollowTheSurfaceHeight) {
     app.RunFrame();
     EXPECT_FLOAT_EQ(idle->transform().position().y, 0.7f);
     EXPECT_FLOAT_EQ(arrived->transform().position().y, 0.7f);
+
+    idle->SetEnabled(false);  // moved while off the surface, the floor as it was
+    idle->transform().SetPosition({3, 2, 3});
+    idle->SetEnabled(true);
+    app.RunFrame();
+    EXPECT_FLOAT_EQ(idle->transform().position().y, 0.7f);
 }
 
 TEST_F(NavigationTest, AgentWalksAroundAnObstacleAndReportsArrivalByTheRules) {
