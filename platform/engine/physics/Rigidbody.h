@@ -8,6 +8,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class PhysicsWorld;
+class Rigidbody;
 struct BodyEntry;
 
 enum class ForceMode {
