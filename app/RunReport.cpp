@@ -71,12 +71,14 @@ void RunReport::SceneLoaded() {
 void RunReport::Frame() {
     using PyxMonetization::Scripts::Runtime::ConsentSettings;
     if (!_store) return;
-    if (!_policyShownReported && _engine.FindObject("AcceptButton")) {
+    const bool accepted = ConsentSettings::PolicyAccepted();
+    // An accepted policy is not asked again, so its panel is no longer looked for.
+    if (!_policyShownReported && !accepted && _engine.FindObject("AcceptButton")) {
         _policyShownReported = true;
         engine::Log::Info("lumaro: the privacy policy is shown; the splash waits until it is accepted "
                           "(in the window, or start with a data folder whose preferences.json holds \"PrivacyPolicy\": 1)");
     }
-    if (!_policyAcceptedReported && ConsentSettings::PolicyAccepted()) {
+    if (!_policyAcceptedReported && accepted) {
         _policyAcceptedReported = true;
         engine::Log::Info("lumaro: privacy policy accepted at " + Seconds(_engine.unscaledTime()));
     }
