@@ -1,4 +1,5 @@
 #include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/Frustum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,25 +201,6 @@ void main() {
 })";
 
 glm::mat3 NormalMatrix(const Matrix4& m) { return glm::transpose(glm::inverse(glm::mat3(m))); }
-
-// The planes of a view-projection's clip volume, pointing inwards.
-struct Frustum {
-    Vector4 planes[6];
-
-    explicit Frustum(const Matrix4& vp) {
-        const Vector4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]), r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]),
-            r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]), r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
-        planes[0] = r3 + r0, planes[1] = r3 - r0, planes[2] = r3 + r1, planes[3] = r3 - r1, planes[4] = r3 + r2, planes[5] = r3 - r2;
-    }
-    // False only when the box is wholly outside one plane.
-    bool MayContain(const Vector3& center, const Vector3& extents) const {
-        for (const Vector4& p : planes) {
-            const Vector3 n(p);
-            if (glm::dot(n, center) + p.w + glm::dot(glm::abs(n), extents) < 0) return false;
-        }
-        return true;
-    }
-};
 
 // An axis-aligned box in light space.
 struct Box {
