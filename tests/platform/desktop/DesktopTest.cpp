@@ -57,6 +57,20 @@ Rgb PixelOf(const desktop::FrameImage& img, const Camera& cam, Vector3 world) {
     return At(img, std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
 }
 
+// A sun shining from `euler`.
+void AddSun(Vector3 euler) {
+    auto* light = GameObject::Create("Light");
+    light->transform().SetEulerAngles(euler);
+    light->AddComponent<Light>();
+}
+
+// The main camera at eye height, 3 m behind the origin, looking along +z.
+void AddEyeCamera() {
+    auto* cam = GameObject::Create("Camera");
+    cam->transform().SetPosition({0, 1.6f, -3});
+    cam->AddComponent<Camera>()->SetMain(true);
+}
+
 // Share of pixels in a region that differ from a colour by more than a little.
 double DifferentShare(const desktop::FrameImage& img, int x0, int y0, int x1, int y1, Rgb c) {
     int diff = 0, all = 0;
@@ -213,12 +227,8 @@ TEST_F(DesktopTest, CullingKeepsEverythingThatShows) {
         auto* mover = GameObject::Create("Mover");
         mover->transform().SetPosition({3, 1.6f, 5});
         CreatePrimitive(PrimitiveType::Box, "Moved", mover, CreateMaterial("Moved", Color(0.1f, 0.9f, 0.1f, 1)));
-        auto* light = GameObject::Create("Light");
-        light->transform().SetEulerAngles({50, 0, 0});
-        light->AddComponent<Light>();
-        auto* cam = GameObject::Create("Camera");
-        cam->transform().SetPosition({0, 1.6f, -3});
-        cam->AddComponent<Camera>()->SetMain(true);
+        AddSun({50, 0, 0});
+        AddEyeCamera();
     });
     Frames(3);
     Camera* cam = Camera::main();
@@ -278,9 +288,7 @@ TEST_F(DesktopTest, WorldSpaceUiAtTheViewsEdgeIsDrawn) {
         panel("Edge", {-8.8f, 1.6f, 5}, Color(0.9f, 0.1f, 0.1f, 1));
         // Behind the camera until it turns round.
         panel("Behind", {0, 1.6f, -8}, Color(0.1f, 0.9f, 0.1f, 1));
-        auto* cam = GameObject::Create("Camera");
-        cam->transform().SetPosition({0, 1.6f, -3});
-        cam->AddComponent<Camera>()->SetMain(true);
+        AddEyeCamera();
     });
     Frames(3);
     auto img = Capture();
@@ -326,12 +334,8 @@ TEST_F(DesktopTest, StillObjectsDrawnTogetherShowEveryChange) {
         auto* yellow = CreatePrimitive(PrimitiveType::Box, "Yellow", nullptr, CreateMaterial("Yellow", Color(0.95f, 0.9f, 0.1f, 1)));
         yellow->GetComponent<MeshFilter>()->SetMesh(bent);
         yellow->transform().SetPosition({3.2f, 1, 5});
-        auto* light = GameObject::Create("Light");
-        light->transform().SetEulerAngles({50, 20, 0});
-        light->AddComponent<Light>();
-        auto* cam = GameObject::Create("Camera");
-        cam->transform().SetPosition({0, 1.6f, -3});
-        cam->AddComponent<Camera>()->SetMain(true);
+        AddSun({50, 20, 0});
+        AddEyeCamera();
     });
     Frames(3);
     Camera* cam = Camera::main();
